@@ -8,6 +8,12 @@
 namespace geoplait {
 namespace {
 
+// A waypoint or a track point; with re-layout, a route point too.
+bool IsPointLine(std::string_view line, bool route_points) {
+  return Contains(line, "<trkpt ") || Contains(line, "<wpt ") ||
+         (route_points && Contains(line, "<rtept "));
+}
+
 struct Bounds {
   double maxlat = 0;
   double maxlon = 0;
@@ -24,17 +30,17 @@ bool MergeEngine::ScanBounds(double& maxlat, double& maxlon, double& minlat, dou
   // after it keeps the value of an earlier input.
   Bounds in;
   namespaces_.Clear();
+  merged_encoding_.clear();
   const int count = host_.EntryCount();
   for (int i = 0; i < count; ++i) {
     const std::string path = host_.EntryText(i);
-    std::unique_ptr<LineSource> input = OpenInput(path);
+    std::unique_ptr<LineSource> input = OpenInput(i, path);
     if (!input) {
+      namespaces_.Add({});
       result = false;
       continue;
     }
-    if (!CollectNamespaces(*input, path)) {
-      result = false;
-    }
+    namespaces_.Add(opened_gpx_start_tag_);
     enum class Kind { kNeither, kBounds, kPoints } kind = Kind::kNeither;
     while (input->ReadLine()) {
       const std::string_view line = input->Line();
@@ -43,7 +49,7 @@ bool MergeEngine::ScanBounds(double& maxlat, double& maxlon, double& minlat, dou
         kind = Kind::kBounds;
         break;
       }
-      if (Contains(line, "<trkpt ") || Contains(line, "<wpt ")) {
+      if (IsPointLine(line, options_.relayout)) {
         kind = Kind::kPoints;
         break;
       }
@@ -100,7 +106,7 @@ bool MergeEngine::ScanPointBounds(LineSource& input, double& maxlat, double& max
   bool first_point = true;
   do {
     const std::string_view line = input.Line();
-    if (Contains(line, "<wpt ") || Contains(line, "<trkpt ")) {
+    if (IsPointLine(line, options_.relayout)) {
       if (!ReadAttributeValue(lat, line, "lat=\"") || !ReadAttributeValue(lon, line, "lon=\"")) {
         return false;
       }

@@ -1,7 +1,5 @@
 #include "input_opener.h"
 
-#include "text_line_reader.h"
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,12 +39,12 @@ int OpenInputFile(const std::string& path, int& error) {
   return fd;
 }
 
-std::unique_ptr<LineSource> FileInputOpener::Open(const std::string& path, int& error) {
+std::unique_ptr<ByteSource> FileInputOpener::Open(const std::string& path, int& error) {
   const int fd = OpenInputFile(path, error);
   if (fd < 0) {
     return nullptr;
   }
-  return std::make_unique<TextLineReader>(fd);
+  return std::make_unique<FileByteSource>(fd);
 }
 
 }  // namespace geoplait

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "line_source.h"
+#include "byte_source.h"
 
 #include <memory>
 #include <string>
@@ -12,16 +12,16 @@ class InputOpener {
  public:
   virtual ~InputOpener() = default;
 
-  // The input's lines from its start, or null with error set to an errno value.
-  virtual std::unique_ptr<LineSource> Open(const std::string& path, int& error) = 0;
+  // The input's bytes from its start, or null with error set to an errno value.
+  virtual std::unique_ptr<ByteSource> Open(const std::string& path, int& error) = 0;
 };
 
-// Opens files as text files (TextLineReader). Refuses what cannot be read three times over,
-// as every merge must: a directory ("Is a directory"), and anything else that is not a regular
-// file (a pipe, a socket, a device).
+// Opens files. Refuses what cannot be read three times over, as every merge must: a directory
+// ("Is a directory"), and anything else that is not a regular file (a pipe, a socket, a
+// device).
 class FileInputOpener final : public InputOpener {
  public:
-  std::unique_ptr<LineSource> Open(const std::string& path, int& error) override;
+  std::unique_ptr<ByteSource> Open(const std::string& path, int& error) override;
 };
 
 // Opens a file for reading as a merge input does; -1 with error set on failure.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,6 +14,13 @@ namespace geoplait {
 // A read takes at most this many characters; a longer physical line arrives in pieces.
 // The passes test each piece on its own, so this bound is also what keeps memory flat.
 inline constexpr std::size_t kMaxPieceLength = 5119;
+
+// A whole line whose end a source has found already: its length without the line end, and
+// how far on the next line begins.
+struct KnownLine {
+  std::uint16_t length;
+  std::uint16_t advance;
+};
 
 // The lines of one open input, one piece at a time.
 //
@@ -30,6 +37,13 @@ class LineSource {
     // A whole line in the block, ended by LF or CR LF, with no other CR and no NUL in it, and
     // short enough to be one piece, is handed out where it stands.
     if (pos_ < len_) {
+      if (known_ != nullptr) {
+        const KnownLine line = *known_++;
+        line_ = std::string_view(block_ + pos_, line.length);
+        ends_physical_line_ = true;
+        pos_ += line.advance;
+        return true;
+      }
       const std::size_t stop = FirstLineEndFrom(pos_);
       std::size_t next = 0;
       if (stop < len_ && block_[stop] == '\n') {
@@ -60,18 +74,9 @@ class LineSource {
   // 0, or the errno value of a read that failed for another reason than the end of input.
   virtual int Error() const = 0;
 
-  // Why the content could not be read, when Error() alone does not say it (a re-laid input
-  // that is not well-formed): a text that names the line. Empty otherwise.
+  // Why the content could not be read, when Error() alone does not say it (an input that is
+  // not well-formed, or not in its encoding): a text that names the line. Empty otherwise.
   virtual std::string ErrorDetail() const { return {}; }
-
-  // Goes back to the first piece, when that needs no second read of the input. False, and
-  // nothing changed, otherwise.
-  virtual bool RewindToStart() { return false; }
-
-  // The input's gpx start tag as the opener found it, on one line; empty when the opener did
-  // not look at the head.
-  std::string_view GpxStartTag() const { return gpx_start_tag_; }
-  void SetGpxStartTag(std::string tag) { gpx_start_tag_ = std::move(tag); }
 
  protected:
   // Delivers the next piece with SetLine() when ReadLine() could not take it from the block,
@@ -88,6 +93,9 @@ class LineSource {
   const char* block_ = nullptr;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
+  // Where a source has found the ends of the lines from pos_ to len_ already, they need no
+  // second look: one entry for each line, in order. Null otherwise.
+  const KnownLine* known_ = nullptr;
 
  private:
   // The first LF, CR or NUL in the block at or after from, or len_.
@@ -118,7 +126,6 @@ class LineSource {
 
   std::string_view line_;
   bool ends_physical_line_ = false;
-  std::string gpx_start_tag_;
 };
 
 }  // namespace geoplait

@@ -6,8 +6,8 @@ namespace geoplait {
 namespace {
 
 // What the passes look for, each beginning with the '<' that the guard breaks up.
-constexpr std::array<std::string_view, 6> kLineTestTexts = {
-    "<wpt", "<trk>", "<trkpt ", "<bounds ", "<name>ACTIVE LOG", "</gpx>",
+constexpr std::array<std::string_view, 7> kLineTestTexts = {
+    "<wpt", "<rte", "<trk>", "<trkpt ", "<bounds ", "<name>ACTIVE LOG", "</gpx>",
 };
 
 bool StartsLineTestText(std::string_view rest) {
@@ -21,19 +21,18 @@ bool StartsLineTestText(std::string_view rest) {
 
 }  // namespace
 
-std::string GuardedFromLineTests(const XmlToken& token) {
+std::string GuardedFromLineTests(MarkupKind kind, std::string_view text) {
   std::string_view replacement;
   std::size_t body_start = 0;
-  if (token.kind == XmlTokenKind::kCData) {
+  if (kind == MarkupKind::kCData) {
     replacement = "<]]><![CDATA[";
     body_start = std::string_view("<![CDATA[").size();
-  } else if (token.kind == XmlTokenKind::kComment) {
+  } else if (kind == MarkupKind::kComment) {
     replacement = "&lt;";
     body_start = std::string_view("<!--").size();
   } else {
-    return token.text;
+    return std::string(text);
   }
-  const std::string_view text = token.text;
   std::string guarded;
   std::size_t copied = 0;
   for (std::size_t at = text.find('<', body_start); at != std::string_view::npos;
@@ -45,7 +44,7 @@ std::string GuardedFromLineTests(const XmlToken& token) {
     }
   }
   if (copied == 0) {
-    return token.text;
+    return std::string(text);
   }
   guarded.append(text.substr(copied));
   return guarded;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xml_tokenizer.h"
+#include "markup_lexer.h"
 
 #include <string>
 #include <string_view>
@@ -13,6 +13,6 @@ namespace geoplait {
 // texts: a CDATA section is split after the '<' (its data stays the same); in a comment the
 // '<' is written "&lt;". Every other token, and one that holds none of the texts, comes back
 // unchanged.
-std::string GuardedFromLineTests(const XmlToken& token);
+std::string GuardedFromLineTests(MarkupKind kind, std::string_view text);
 
 }  // namespace geoplait

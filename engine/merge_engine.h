@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input_opener.h"
+#include "input_pipeline.h"
 #include "merge_host.h"
 #include "namespace_merger.h"
 #include "output_sink.h"
@@ -21,8 +22,9 @@ struct MergeOptions {
   OutputSink::Policy output_policy = OutputSink::Policy::kEachLine;
   // Null: inputs are opened as text files (FileInputOpener).
   InputOpener* input_opener = nullptr;
-  // Inputs whose head is not one element per line are read re-laid out (RelayingInputOpener);
-  // off, every input is read line by line as it stands.
+  // Every input is read re-laid out one element per line, in the first input's encoding, with
+  // clashing namespace prefixes renamed, and its routes count as waypoints do. Off, every
+  // input is read line by line as it stands, and only waypoints and track points count.
   bool relayout = true;
 };
 
@@ -62,11 +64,9 @@ class MergeEngine {
   const char* FormatTimeStamp();
 
  private:
-  std::unique_ptr<LineSource> OpenInput(const std::string& path);
+  // Opens input index of the list for a pass; null after the message when it cannot be.
+  std::unique_ptr<LineSource> OpenInput(int index, const std::string& path);
   bool InputFailed(const LineSource& input, const std::string& path);
-  // Notes the namespaces that the input's gpx start tag declares. False, after the message,
-  // when it binds a prefix to another name than an earlier input does.
-  bool CollectNamespaces(const LineSource& input, const std::string& path);
   bool IsOneOfTheInputs(const std::string& output_path);
   // Inline: it is called for every line written.
   bool Emit(OutputSink& out, std::string_view text, bool end_line = true) {
@@ -81,8 +81,12 @@ class MergeEngine {
   MergeHost& host_;
   MergeOptions options_;
   FileInputOpener file_opener_;
-  // The namespaces of the inputs' gpx start tags, from the bounds scan for the header.
+  // What the bounds scan learns from the inputs' starts for the writing passes: the namespaces
+  // of their gpx start tags, and the merged file's encoding, the first input's.
   NamespaceMerger namespaces_;
+  std::string merged_encoding_;
+  // The gpx start tag of the input that the bounds scan opened last.
+  std::string opened_gpx_start_tag_;
   // The output while a run writes it, so that every message can first flush it.
   OutputSink* output_ = nullptr;
   std::string output_path_;

@@ -1,6 +1,5 @@
 #include "error_text.h"
 #include "merge_engine.h"
-#include "relaying_input_opener.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -105,18 +104,26 @@ bool MergeEngine::IsOneOfTheInputs(const std::string& output_path) {
   return false;
 }
 
-std::unique_ptr<LineSource> MergeEngine::OpenInput(const std::string& path) {
+std::unique_ptr<LineSource> MergeEngine::OpenInput(int index, const std::string& path) {
   InputOpener& files = options_.input_opener ? *options_.input_opener : file_opener_;
-  RelayingInputOpener relaying(files);
-  InputOpener& opener = options_.relayout ? static_cast<InputOpener&>(relaying) : files;
+  ReadingOptions reading;
+  reading.relayout = options_.relayout;
+  // The bounds scan finds the merged file's encoding in the first input, and the renames.
+  reading.merged_encoding = index == 0 && merged_encoding_.empty() ? "" : merged_encoding_;
+  reading.renames = namespaces_.RenamesOf(static_cast<std::size_t>(index));
+  reading.first = index == 0;
   int error = 0;
-  std::unique_ptr<LineSource> input = opener.Open(path, error);
-  if (!input) {
+  OpenedInput opened = OpenInputLines(files, path, reading, error);
+  if (!opened.lines) {
     Tell(FileFailureMessage(path, error), kStyleStop);
     return nullptr;
   }
   CurrentInputNameBuffer() = path;
-  return input;
+  if (index == 0 && merged_encoding_.empty()) {
+    merged_encoding_ = opened.merged_encoding;
+  }
+  opened_gpx_start_tag_ = std::move(opened.gpx_start_tag);
+  return std::move(opened.lines);
 }
 
 bool MergeEngine::InputFailed(const LineSource& input, const std::string& path) {

@@ -39,7 +39,7 @@ bool MergeEngine::WriteHeaderAndWaypoints(OutputSink& out, double maxlat, double
   const int count = host_.EntryCount();
   for (int i = 0; i < count; ++i) {
     const std::string path = host_.EntryText(i);
-    std::unique_ptr<LineSource> input = OpenInput(path);
+    std::unique_ptr<LineSource> input = OpenInput(i, path);
     if (!input) {
       return false;
     }
@@ -72,10 +72,11 @@ bool MergeEngine::WriteHeaderAndWaypoints(OutputSink& out, double maxlat, double
         }
       }
     }
+    // With re-layout, routes that stand before the first track begin the section too.
     bool found = false;
     while (input->ReadLine()) {
       const std::string_view line = input->Line();
-      if (Contains(line, "<wpt")) {
+      if (Contains(line, "<wpt") || (options_.relayout && Contains(line, "<rte"))) {
         found = true;
         break;
       }
@@ -111,7 +112,7 @@ bool MergeEngine::WriteTracks(OutputSink& out) {
   const int count = host_.EntryCount();
   for (int i = 0; i < count; ++i) {
     const std::string path = host_.EntryText(i);
-    std::unique_ptr<LineSource> input = OpenInput(path);
+    std::unique_ptr<LineSource> input = OpenInput(i, path);
     if (!input) {
       return false;
     }

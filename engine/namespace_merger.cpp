@@ -51,32 +51,70 @@ void NamespaceMerger::Clear() {
   first_tag_.clear();
   bound_.clear();
   missing_.clear();
+  renames_.clear();
 }
 
-std::optional<std::string> NamespaceMerger::Add(const std::string& path,
-                                                std::string_view gpx_start_tag) {
+void NamespaceMerger::Add(std::string_view gpx_start_tag) {
   const bool first = !have_first_;
   if (first) {
     have_first_ = true;
     first_tag_ = gpx_start_tag;
   }
-  for (NamespaceDeclaration& declaration : PrefixDeclarations(gpx_start_tag)) {
+  std::vector<NamespaceDeclaration> declarations = PrefixDeclarations(gpx_start_tag);
+  PrefixRenames& renames = renames_.emplace_back();
+  const auto declared_here = [&](std::string_view prefix) {
+    for (const NamespaceDeclaration& declaration : declarations) {
+      if (declaration.prefix == prefix) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (const NamespaceDeclaration& declaration : declarations) {
     const auto known = bound_.find(declaration.prefix);
-    if (known != bound_.end()) {
-      if (known->second.name != declaration.name) {
-        return path + ":\nThis file binds the namespace prefix \"" + declaration.prefix +
-               "\" to\n" + declaration.name + ",\nbut " + known->second.path + "\nbinds it to\n" +
-               known->second.name + ".\nOne merged file cannot hold both.";
+    if (known != bound_.end() && known->second == declaration.name) {
+      continue;
+    }
+    if (known == bound_.end()) {
+      bound_.emplace(declaration.prefix, declaration.name);
+      if (!first && !first_tag_.empty()) {
+        missing_ += ' ';
+        missing_ += declaration.attribute;
       }
       continue;
     }
-    if (!first && !first_tag_.empty()) {
-      missing_ += ' ';
-      missing_ += declaration.attribute;
+    // The prefix means another namespace in the merged tag: this input's is renamed, to a
+    // prefix already bound to its namespace where there is one, else to a new one.
+    std::string to;
+    for (const auto& [prefix, name] : bound_) {
+      if (name == declaration.name && !declared_here(prefix)) {
+        to = prefix;
+        break;
+      }
     }
-    bound_.emplace(std::move(declaration.prefix), Binding{std::move(declaration.name), path});
+    if (to.empty()) {
+      for (int n = 2; to.empty(); ++n) {
+        std::string candidate = declaration.prefix + std::to_string(n);
+        if (!bound_.contains(candidate) && !declared_here(candidate)) {
+          to = std::move(candidate);
+        }
+      }
+      bound_.emplace(to, declaration.name);
+      if (!first_tag_.empty()) {
+        std::string value;
+        for (const char c : declaration.name) {
+          value += c == '"' ? std::string("&quot;") : std::string(1, c);
+        }
+        missing_ += " xmlns:" + to + "=\"" + value + "\"";
+      }
+    }
+    renames.push_back({declaration.prefix, to});
   }
-  return std::nullopt;
+}
+
+const PrefixRenames& NamespaceMerger::RenamesOf(std::size_t input) const {
+  static const PrefixRenames kNone;
+  return input < renames_.size() ? renames_[input] : kNone;
 }
 
 std::string_view NamespaceMerger::Complete(std::string_view line, std::string& scratch) const {

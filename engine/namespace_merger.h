@@ -1,7 +1,8 @@
 #pragma once
 
+#include "prefix_renames.h"
+
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,15 +20,19 @@ struct NamespaceDeclaration {
 std::vector<NamespaceDeclaration> PrefixDeclarations(std::string_view start_tag);
 
 // The merged file takes the first input's gpx start tag, but the sections of the later inputs
-// may use prefixes that only their own gpx start tag declares. This collects the declarations
-// of every input's gpx start tag and completes the first one with those it lacks.
+// may use prefixes that only their own gpx start tag declares, or declares for another
+// namespace than the first does. This collects the declarations of every input's gpx start
+// tag, completes the first one with those it lacks, and renames in a later input each prefix
+// that the merged tag binds to another namespace.
 class NamespaceMerger {
  public:
   void Clear();
 
-  // Notes one input's gpx start tag (empty when unknown), inputs in merge order. A message
-  // naming both files when a prefix is already bound to another name.
-  std::optional<std::string> Add(const std::string& path, std::string_view gpx_start_tag);
+  // Notes one input's gpx start tag (empty when unknown), inputs in merge order.
+  void Add(std::string_view gpx_start_tag);
+
+  // The prefixes that input (0 for the first) is to be read with under other names.
+  const PrefixRenames& RenamesOf(std::size_t input) const;
 
   // line itself, or, when it holds the first input's gpx start tag and later inputs declare
   // prefixes that the tag lacks, the line with those declarations added to the tag (in
@@ -35,15 +40,11 @@ class NamespaceMerger {
   std::string_view Complete(std::string_view line, std::string& scratch) const;
 
  private:
-  struct Binding {
-    std::string name;
-    std::string path;
-  };
-
   bool have_first_ = false;
   std::string first_tag_;
-  std::map<std::string, Binding, std::less<>> bound_;
+  std::map<std::string, std::string, std::less<>> bound_;  // prefix to namespace
   std::string missing_;  // the attributes to add, each after a blank
+  std::vector<PrefixRenames> renames_;
 };
 
 }  // namespace geoplait

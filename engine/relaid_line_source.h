@@ -1,8 +1,13 @@
 #pragma once
 
+#include "element_stack.h"
+#include "input_decoder.h"
 #include "line_source.h"
-#include "xml_tokenizer.h"
+#include "markup_lexer.h"
+#include "markup_relayout.h"
+#include "prefix_renames.h"
 
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <string>
@@ -11,57 +16,84 @@
 
 namespace geoplait {
 
-// An input's lines laid out again as the passes expect them: the XML declaration (after the
-// BOM, and with any other markup before the gpx element) on line 1, the gpx start tag on
-// line 2, an empty line 3, then every element start tag on a line of its own, indented two
-// blanks per depth. A leaf element that holds only text stays on one line with its end tag;
-// every other end tag has a line of its own, "</gpx>" the last. Tokens keep their bytes, but
-// a line feed inside a tag (or in the markup of line 1) becomes a blank; only the whitespace
-// between markup changes. What is not well-formed XML ends the lines with an error that
-// names the input's line.
+// The third stage of reading an input: its lines laid out one element per line, as the passes
+// rely on, whatever the layout it was written in. Lines already laid out so are handed out
+// where they stand, byte for byte; a quick check takes them (TakeLaidOutLines). Every other
+// line goes through the markup lexer and the re-layout (MarkupRelayout), which also refuse
+// what is not well-formed XML. Text mode holds throughout: CR LF ends a line like LF, and a
+// CR alone ends one too.
 class RelaidLineSource final : public LineSource {
  public:
-  // The input from its start.
-  explicit RelaidLineSource(std::unique_ptr<LineSource> input);
+  // Reads the input as far as its gpx start tag. An input without any element gives no line;
+  // where its head is to be the merged file's, that is an error.
+  RelaidLineSource(std::unique_ptr<InputDecoder> input, PrefixRenames renames,
+                   bool head_required = true);
   RelaidLineSource(const RelaidLineSource&) = delete;
   RelaidLineSource& operator=(const RelaidLineSource&) = delete;
 
   int Error() const override { return error_; }
-  std::string ErrorDetail() const override { return error_detail_; }
+  std::string ErrorDetail() const override { return detail_; }
+
+  // The input's gpx start tag as it stands, on one line; empty when it has none.
+  const std::string& GpxStartTag() const { return relayout_.GpxStartTag(); }
+  // The merged file's encoding, as the input was read for it.
+  const std::string& MergedEncoding() const { return input_->MergedEncoding(); }
 
  private:
-  enum class Stage { kProlog, kBody, kAfterRoot, kDone };
-
   bool ReadPiece() override;
-  bool HaveLine();
-  void Step();
-  void TakeProlog(const XmlToken& token);
-  void TakeBody(const XmlToken& token);
-  void TakeAfterRoot(const XmlToken& token);
-  void TakeEnd();
-  void OpenPendingElement();
-  void Emit(std::string line) { ready_.push_back(std::move(line)); }
-  std::string Indent() const { return std::string(2 * open_.size(), ' '); }
-  void Refuse(int line, const std::string& what);
+  bool DeliverMadeLine();
+  // At the start of a line: hands out the lines that stand laid out, or leaves the line to the
+  // re-layout. True when a piece was delivered.
+  bool TakeLinesAsTheyStand();
+  bool TakeLineAcrossBlocks();
+  void StartRelayout();
+  void RelayoutStep();
+  bool NextRelayoutInput();
+  bool NextBlock();
+  void EndOfInput();
+  // Makes line ends in the rest of the block line feeds alone, once for each block.
+  void PrepareBlockForLexer();
+  void Refuse(int line, const std::string& problem);
+  int LineInHand() const;
 
-  std::unique_ptr<LineSource> input_;
-  XmlTokenizer tokens_;
-  XmlToken token_;
-  Stage stage_ = Stage::kProlog;
-  std::string first_line_;
-  std::vector<std::string> open_;  // the names of the open elements, the root first
-  // A start tag waits until the next tag shows whether its element is a leaf.
-  bool has_pending_ = false;
-  std::string pending_tag_;
-  std::string pending_name_;
-  std::string pending_content_;
+  std::unique_ptr<InputDecoder> input_;
+  bool head_required_;
+  bool quick_check_;
+  ElementStack stack_;
+  MarkupLexer lexer_;
+  MarkupRelayout relayout_;
 
-  std::deque<std::string> ready_;  // lines made but not yet delivered
-  std::string current_;            // the line being delivered, in pieces
+  // The block in hand and how far it has been taken.
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t cursor_ = 0;
+  bool input_ended_ = false;
+  // A line that the block in hand ends inside, put together with the next block's start.
+  std::vector<char> carry_;
+  std::size_t carry_size_ = 0;
+  char carry_bad_ = 0;  // a control character that the carried line holds
+
+  // The lines of a run that the quick check took, for the base class to hand out.
+  static constexpr std::size_t kKnownLines = 4096;
+  std::vector<KnownLine> known_lines_;
+
+  bool relaying_ = true;          // the lexer has the input, not the quick check
+  std::string_view lexer_input_;  // what the lexer has not taken yet
+  bool lexer_input_in_block_ = false;
+  bool block_prepared_ = false;
+  std::size_t lexer_end_ = 0;   // where a control character stops the lexer in the block
+  bool cr_pending_ = false;     // a CR ended the last block: whether it ends a line comes next
+  bool line_feed_due_ = false;  // that CR ended a line
+  int lines_done_ = 0;          // lines taken as they stand, and before them
+
+  std::deque<std::string> made_;  // lines the re-layout made, not yet delivered
+  std::string current_;           // the made line being delivered, in pieces
   std::size_t current_pos_ = 0;
   bool current_open_ = false;
+
+  bool stopped_ = false;
   int error_ = 0;
-  std::string error_detail_;
+  std::string detail_;
 };
 
 }  // namespace geoplait

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace geoplait {
 namespace {
@@ -13,50 +11,23 @@ constexpr char kCtrlZ = 0x1A;
 
 }  // namespace
 
-// The buffers are not cleared: a pass opens every input anew, and no byte of them is read
-// before read(2) or the reader itself has written it.
-TextLineReader::TextLineReader(int fd)
-    : fd_(fd),
-      storage_(std::make_unique_for_overwrite<char[]>(kBlockSize)),
-      piece_(std::make_unique_for_overwrite<char[]>(kMaxPieceLength)) {
-  block_ = storage_.get();
-  posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
-}
-
-TextLineReader::~TextLineReader() {
-  close(fd_);
-}
-
-bool TextLineReader::RewindToStart() {
-  // The first block is still in memory only until a second one is read over it.
-  if (error_ != 0 || blocks_filled_ > 1) {
-    return false;
-  }
-  pos_ = 0;
-  next_cr_ = FirstCrFrom(0);
-  end_noted_ = false;
-  SetLine({}, false);
-  return true;
-}
+// The piece buffer is not cleared: no byte of it is read before the reader has written it.
+TextLineReader::TextLineReader(std::unique_ptr<ByteSource> bytes)
+    : bytes_(std::move(bytes)), piece_(std::make_unique_for_overwrite<char[]>(kMaxPieceLength)) {}
 
 bool TextLineReader::Fill() {
   if (at_end_) {
     return false;
   }
-  ssize_t n;
-  do {
-    n = read(fd_, storage_.get(), kBlockSize);
-  } while (n < 0 && errno == EINTR);
-  if (n <= 0) {
-    if (n < 0) {
-      error_ = errno;
-    }
+  const std::span<char> block = bytes_->Read();
+  if (block.empty()) {
+    error_ = bytes_->Error();
     at_end_ = true;
     return false;
   }
-  ++blocks_filled_;
+  block_ = block.data();
   pos_ = 0;
-  len_ = static_cast<std::size_t>(n);
+  len_ = block.size();
   // Nothing after a Ctrl-Z is ever read: cut the block there and read no more blocks.
   if (const void* sub = std::memchr(block_, kCtrlZ, len_)) {
     len_ = static_cast<std::size_t>(static_cast<const char*>(sub) - block_);

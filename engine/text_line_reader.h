@@ -1,5 +1,6 @@
 #pragma once
 
+#include "byte_source.h"
 #include "line_source.h"
 
 #include <cstddef>
@@ -8,22 +9,17 @@
 
 namespace geoplait {
 
-// Reads a file descriptor as a text file: the first Ctrl-Z (0x1A) ends the input, every CR is
-// dropped wherever it stands, and lines are split at line feeds into pieces of at most
-// kMaxPieceLength characters. Reads in large blocks; most lines are handed out in place.
+// Reads an input as a text file, line by line as it stands: the first Ctrl-Z (0x1A) ends the
+// input, every CR is dropped wherever it stands, and lines are split at line feeds into pieces
+// of at most kMaxPieceLength characters. Most lines are handed out where they stand in the
+// block.
 class TextLineReader final : public LineSource {
  public:
-  // Takes ownership of fd and closes it when destroyed.
-  explicit TextLineReader(int fd);
-  ~TextLineReader() override;
+  explicit TextLineReader(std::unique_ptr<ByteSource> bytes);
   TextLineReader(const TextLineReader&) = delete;
   TextLineReader& operator=(const TextLineReader&) = delete;
 
   int Error() const override { return error_; }
-  // Possible while the first block is still the only one read.
-  bool RewindToStart() override;
-
-  static constexpr std::size_t kBlockSize = 128 * 1024;
 
  private:
   bool ReadPiece() override;
@@ -33,8 +29,7 @@ class TextLineReader final : public LineSource {
   void FindNextCr();
   std::size_t FirstCrFrom(std::size_t from) const;
 
-  int fd_;
-  std::unique_ptr<char[]> storage_;  // the block, read from pos_ to len_
+  std::unique_ptr<ByteSource> bytes_;
   // The next CR at or after pos_ (len_ if none), so that the pieces assembled by ReadPiece()
   // need no look at each character. A Ctrl-Z never stands in the block: Fill() cuts the
   // block before it.
@@ -42,7 +37,6 @@ class TextLineReader final : public LineSource {
   bool at_end_ = false;     // no byte will come: end of file, Ctrl-Z or an error
   bool end_noted_ = false;  // a delivered piece met the end: the next read fails
   int error_ = 0;
-  int blocks_filled_ = 0;
   std::unique_ptr<char[]> piece_;  // assembles pieces that cannot be handed out in place
 };
 

@@ -69,7 +69,7 @@ std::string Stretch(const std::uint8_t* data, std::size_t size) {
   }
   std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   if ((data[0] & 7) == 7 && !bytes.empty()) {
-    const std::size_t target = geoplait::TextLineReader::kBlockSize + 7 * (data[0] >> 3);
+    const std::size_t target = geoplait::FileByteSource::kBlockSize + 7 * (data[0] >> 3);
     std::string stretched;
     while (stretched.size() < target) {
       stretched += bytes;
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       lseek(fd, 0, SEEK_SET) != 0) {
     Fail("cannot fill the input");
   }
-  geoplait::TextLineReader reader(fd);
+  geoplait::TextLineReader reader(std::make_unique<geoplait::FileByteSource>(fd));
   std::vector<Piece> pieces;
   while (reader.ReadLine()) {
     if (reader.Line().size() > geoplait::kMaxPieceLength) {

@@ -228,11 +228,11 @@ TEST(ScanBounds, UnreadableNumbersCountAsZero) {
 TEST(ScanBounds, ReadErrorInsideAnInputIsReportedAndFailsTheScan) {
   MergeFixture f;
   // The read after the first point line fails, as a failing disk would.
+  const std::string input = PointInput({"lat=\"1\" lon=\"2\"", "lat=\"3\" lon=\"4\""});
   FaultyOpener opener;
-  opener.read_faults = {{1, 5, EIO}};
+  opener.read_faults = {{1, testing::BytesOfLines(input, 5), EIO}};
   f.input_opener = &opener;
-  const std::string path =
-      f.AddInput("disk.gpx", PointInput({"lat=\"1\" lon=\"2\"", "lat=\"3\" lon=\"4\""}));
+  const std::string path = f.AddInput("disk.gpx", input);
   EXPECT_FALSE(Scan(f).ok);
   EXPECT_EQ(f.host.messages,
             (std::vector<RecordedMessage>{Box(path + ": Input/output error\n", kStyleStop)}));

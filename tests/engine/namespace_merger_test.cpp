@@ -23,9 +23,9 @@ TEST(PrefixDeclarations, FindsPrefixedDeclarationsAsWritten) {
 TEST(NamespaceMerger, AddsToTheFirstTagWhatLaterInputsDeclare) {
   NamespaceMerger merger;
   const std::string first = "<gpx xmlns=\"http://g\" xmlns:gpxx=\"http://x\">";
-  EXPECT_FALSE(merger.Add("a.gpx", first));
-  EXPECT_FALSE(merger.Add("b.gpx", "<gpx xmlns:gpxx=\"http://x\" xmlns:ns3='http://t'>"));
-  EXPECT_FALSE(merger.Add("c.gpx", "<gpx xmlns:ns3=\"http://t\" xmlns:ns2=\"http://2\">"));
+  merger.Add(first);
+  merger.Add("<gpx xmlns:gpxx=\"http://x\" xmlns:ns3='http://t'>");
+  merger.Add("<gpx xmlns:ns3=\"http://t\" xmlns:ns2=\"http://2\">");
   std::string scratch;
   EXPECT_EQ(merger.Complete("\xEF\xBB\xBF<?xml version=\"1.0\"?>" + first, scratch),
             "\xEF\xBB\xBF<?xml version=\"1.0\"?><gpx xmlns=\"http://g\" xmlns:gpxx=\"http://x\" "
@@ -36,23 +36,35 @@ TEST(NamespaceMerger, AddsToTheFirstTagWhatLaterInputsDeclare) {
 TEST(NamespaceMerger, ChangesNothingWhenNoPrefixIsMissing) {
   NamespaceMerger merger;
   const std::string tag = "<gpx xmlns:a=\"http://a\" xmlns:b=\"http://b\">";
-  EXPECT_FALSE(merger.Add("a.gpx", tag));
-  EXPECT_FALSE(merger.Add("b.gpx", "<gpx xmlns:b=\"http://b\">"));
-  EXPECT_FALSE(merger.Add("c.gpx", ""));
+  merger.Add(tag);
+  merger.Add("<gpx xmlns:b=\"http://b\">");
+  merger.Add("");
   std::string scratch;
   const std::string_view line = tag;
   EXPECT_EQ(merger.Complete(line, scratch).data(), line.data()) << "the line itself";
 }
 
-TEST(NamespaceMerger, RefusesAPrefixBoundToTwoNames) {
+TEST(NamespaceMerger, RenamesAPrefixThatTheMergedTagBindsToAnotherNamespace) {
   NamespaceMerger merger;
-  EXPECT_FALSE(merger.Add("a.gpx", "<gpx>"));
-  EXPECT_FALSE(merger.Add("b.gpx", "<gpx xmlns:ns3=\"http://one\">"));
-  EXPECT_EQ(merger.Add("c.gpx", "<gpx xmlns:ns3=\"http://two\">"),
-            "c.gpx:\nThis file binds the namespace prefix \"ns3\" to\nhttp://two,\nbut b.gpx\n"
-            "binds it to\nhttp://one.\nOne merged file cannot hold both.");
+  const std::string first = "<gpx xmlns:ns3=\"http://one\" xmlns:ns32=\"http://x\">";
+  merger.Add(first);
+  merger.Add("<gpx xmlns:ns3=\"http://two\" xmlns:ns33=\"http://y\">");
+  merger.Add("<gpx xmlns:ns3=\"http://two\" xmlns:t=\"http://one\">");
+  merger.Add("<gpx xmlns:ns3=\"http://one\">");
+  EXPECT_EQ(merger.RenamesOf(0), PrefixRenames{});
+  // A free prefix, declared in the merged tag; one that the input itself declares is not free.
+  EXPECT_EQ(merger.RenamesOf(1), (PrefixRenames{{"ns3", "ns34"}}));
+  // The prefix already bound to the namespace is taken again.
+  EXPECT_EQ(merger.RenamesOf(2), (PrefixRenames{{"ns3", "ns34"}}));
+  EXPECT_EQ(merger.RenamesOf(3), PrefixRenames{});
+  std::string scratch;
+  EXPECT_EQ(merger.Complete(first, scratch),
+            "<gpx xmlns:ns3=\"http://one\" xmlns:ns32=\"http://x\" xmlns:ns34=\"http://two\" "
+            "xmlns:ns33=\"http://y\" xmlns:t=\"http://one\">");
+
   merger.Clear();
-  EXPECT_FALSE(merger.Add("c.gpx", "<gpx xmlns:ns3=\"http://two\">")) << "a new merge";
+  merger.Add("<gpx xmlns:ns3=\"http://two\">");
+  EXPECT_EQ(merger.RenamesOf(0), PrefixRenames{}) << "a new merge";
 }
 
 }  // namespace

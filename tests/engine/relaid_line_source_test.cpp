@@ -1,10 +1,7 @@
 #include "relaid_line_source.h"
 
-#include "input_opener.h"
-#include "relaying_input_opener.h"
-#include "rewindable_line_source.h"
-#include "string_line_source.h"
-#include "temp_dir.h"
+#include "input_decoder.h"
+#include "string_byte_source.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +12,11 @@
 namespace geoplait {
 namespace {
 
-using geoplait::testing::StringLineSource;
-using geoplait::testing::TempDir;
+using geoplait::testing::StringByteSource;
+using Lines = std::vector<std::string>;
 
 struct Read {
-  std::vector<std::string> lines;  // the pieces of each physical line joined
+  Lines lines;  // the pieces of each physical line joined
   int error = 0;
   std::string detail;
 };
@@ -41,211 +38,320 @@ Read ReadAll(LineSource& input) {
   return read;
 }
 
-// The lines that a pass reads from a file, through the opener of a merge.
-Read ReadThroughOpener(const std::string& bytes) {
-  TempDir dir;
-  const std::string path = dir.Write("input.gpx", bytes);
-  FileInputOpener files;
-  RelayingInputOpener opener(files);
-  int error = 0;
-  std::unique_ptr<LineSource> input = opener.Open(path, error);
-  EXPECT_NE(input, nullptr);
-  return input ? ReadAll(*input) : Read{};
+// The lines that a pass reads from an input with these bytes, handed over in blocks of the
+// given size.
+Read ReadRelaid(const std::string& bytes, std::size_t block_size = 128 * 1024,
+                PrefixRenames renames = {}) {
+  RelaidLineSource relaid(
+      std::make_unique<InputDecoder>(std::make_unique<StringByteSource>(bytes, block_size), ""),
+      std::move(renames));
+  return ReadAll(relaid);
 }
 
-Read ReadAsItStands(const std::string& bytes) {
-  TempDir dir;
-  const std::string path = dir.Write("input.gpx", bytes);
-  FileInputOpener files;
-  int error = 0;
-  std::unique_ptr<LineSource> input = files.Open(path, error);
-  return ReadAll(*input);
+// Whatever the size of the blocks the input comes in, the lines are the same.
+void ExpectLines(const std::string& bytes, const Lines& expected) {
+  for (const std::size_t block_size :
+       {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{128 * 1024}}) {
+    SCOPED_TRACE("blocks of " + std::to_string(block_size));
+    const Read read = ReadRelaid(bytes, block_size);
+    EXPECT_EQ(read.error, 0) << read.detail;
+    EXPECT_EQ(read.lines, expected);
+  }
 }
 
-using Lines = std::vector<std::string>;
+constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-TEST(Relayout, OneLineFile) {
-  const Read read = ReadThroughOpener(
+TEST(Relayout, AWholeFileOnOneLine) {
+  ExpectLines(
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?><gpx version=\"1.1\" "
       "creator=\"eTrex\"><metadata><time>2020-01-01T00:00:00Z</time></metadata>"
       "<wpt lat=\"1.5\" lon=\"2.5\"><name>A</name><sym/></wpt><trk><name>ACTIVE LOG</name>"
       "<trkseg><trkpt lat=\"1\" lon=\"2\"><ele>3</ele><time>t</time></trkpt>"
-      "<trkpt lat=\"4\" lon=\"5\"></trkpt></trkseg></trk></gpx>");
-  EXPECT_EQ(read.error, 0) << read.detail;
-  EXPECT_EQ(read.lines, (Lines{
-                            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>",
-                            "<gpx version=\"1.1\" creator=\"eTrex\">",
-                            "",
-                            "  <metadata>",
-                            "    <time>2020-01-01T00:00:00Z</time>",
-                            "  </metadata>",
-                            "  <wpt lat=\"1.5\" lon=\"2.5\">",
-                            "    <name>A</name>",
-                            "    <sym/>",
-                            "  </wpt>",
-                            "  <trk>",
-                            "    <name>ACTIVE LOG</name>",
-                            "    <trkseg>",
-                            "      <trkpt lat=\"1\" lon=\"2\">",
-                            "        <ele>3</ele>",
-                            "        <time>t</time>",
-                            "      </trkpt>",
-                            "      <trkpt lat=\"4\" lon=\"5\"></trkpt>",
-                            "    </trkseg>",
-                            "  </trk>",
-                            "</gpx>",
-                        }));
+      "<trkpt lat=\"4\" lon=\"5\"></trkpt></trkseg></trk></gpx>",
+      {
+          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>",
+          "<gpx version=\"1.1\" creator=\"eTrex\">",
+          "  <metadata>",
+          "    <time>2020-01-01T00:00:00Z</time>",
+          "  </metadata>",
+          "  <wpt lat=\"1.5\" lon=\"2.5\">",
+          "    <name>A</name>",
+          "    <sym/>",
+          "  </wpt>",
+          "  <trk>",
+          "    <name>ACTIVE LOG</name>",
+          "    <trkseg>",
+          "      <trkpt lat=\"1\" lon=\"2\">",
+          "        <ele>3</ele>",
+          "        <time>t</time>",
+          "      </trkpt>",
+          "      <trkpt lat=\"4\" lon=\"5\"></trkpt>",
+          "    </trkseg>",
+          "  </trk>",
+          "</gpx>",
+      });
 }
 
-TEST(Relayout, MultiLineTagsWithCrLfEnds) {
-  const Read read = ReadThroughOpener(
-      "<?xml version=\"1.0\"?>\r\n"
-      "<gpx\r\n"
-      "  version=\"1.0\"\r\n"
-      "  creator=\"GPSBabel\">\r\n"
-      "<trk>\r\n"
-      "<trkseg><trkpt lat=\"46.5\"\r\n"
-      "  lon=\"7.5\">\r\n"
-      "</trkpt></trkseg>\r\n"
-      "</trk>\r\n"
-      "</gpx >\r\n");
-  EXPECT_EQ(read.error, 0) << read.detail;
-  EXPECT_EQ(read.lines, (Lines{
-                            "<?xml version=\"1.0\"?>",
-                            "<gpx   version=\"1.0\"   creator=\"GPSBabel\">",
-                            "",
-                            "  <trk>",
-                            "    <trkseg>",
-                            "      <trkpt lat=\"46.5\"   lon=\"7.5\"></trkpt>",
-                            "    </trkseg>",
-                            "  </trk>",
-                            "</gpx>",
-                        }));
+TEST(Relayout, OnlyTheLinesNotLaidOutChange) {
+  // Laid-out lines keep their bytes, indentation and all; the others are laid out again.
+  ExpectLines(std::string(kDeclaration) +
+                  "\r\n"
+                  "<gpx creator=\"x\">\r\n"
+                  "\r\n"
+                  "\t<wpt lat=\"1\" lon=\"2\">\r\n"
+                  "\t\t<name>A</name><sym>B</sym>\r\n"
+                  "   <desc>one\r\n"
+                  "two</desc>\r\n"
+                  "\t</wpt>   \r\n"
+                  "\t<trk><name>T</name>\r\n"
+                  "<trkseg>\r\n"
+                  "  <trkpt lat=\"3\"\r\n"
+                  "         lon=\"4\"/>\r\n"
+                  "  <!-- a note -->\r\n"
+                  "</trkseg></trk>\r\n"
+                  "  </gpx>  \r\n",
+              {
+                  kDeclaration,
+                  "<gpx creator=\"x\">",
+                  "",
+                  "\t<wpt lat=\"1\" lon=\"2\">",
+                  "    <name>A</name>",
+                  "    <sym>B</sym>",
+                  "   <desc>one",
+                  "two</desc>",
+                  "\t</wpt>   ",
+                  "  <trk>",
+                  "    <name>T</name>",
+                  "<trkseg>",
+                  "      <trkpt lat=\"3\"          lon=\"4\"/>",
+                  "  <!-- a note -->",
+                  "    </trkseg>",
+                  "  </trk>",
+                  "</gpx>",
+              });
 }
 
-TEST(Relayout, CommentsCDataBomAndTextKeepTheirBytesButForWhatLooksLikeASection) {
-  const Read read = ReadThroughOpener(
-      "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n"
-      "<!-- made\nby hand -->\n"
-      "<gpx creator=\"a > b\"><metadata><name><![CDATA[x < y > z]]></name>"
-      "<desc>line one\nline two &amp; <![CDATA[<b>]]></desc></metadata>\n"
-      "<!-- <trk> is no track --><wpt lat=\"1\" lon=\"2\"><?pi x?><name>W</name></wpt>"
-      "</gpx>\n"
-      "<!-- after -->\n");
+TEST(Relayout, TheHeadIsTheDeclarationThenTheGpxStartTag) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"NoDeclaration",
+       "<gpx version=\"1.1\">\n<trk>\n</trk>\n</gpx>\n",
+       {kDeclaration, "<gpx version=\"1.1\">", "<trk>", "</trk>", "</gpx>"}},
+      {"DeclarationAndStartTagShareALineAndACommentFollows",
+       "\xEF\xBB\xBF<?xml version=\"1.0\"?><gpx>\n<!-- <wpt> -->\n<wpt lat=\"1\" lon=\"2\"/>\n"
+       "</gpx>",
+       {"\xEF\xBB\xBF<?xml version=\"1.0\"?>", "<gpx>", "  <!-- &lt;wpt> -->",
+        "<wpt lat=\"1\" lon=\"2\"/>", "</gpx>"}},
+      {"StartTagOverSeveralLinesAfterAComment",
+       "<?xml version=\"1.0\"?>\n<!-- made\nby hand -->\n<gpx\n  version=\"1.0\"\n"
+       "  creator=\"GPSBabel\">\n<wpt lat=\"1\" lon=\"2\"/>\n</gpx>\n",
+       {"<?xml version=\"1.0\"?><!-- made by hand -->",
+        "<gpx   version=\"1.0\"   creator=\"GPSBabel\">", "<wpt lat=\"1\" lon=\"2\"/>", "</gpx>"}},
+      {"EmptyRoot",
+       "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"/>\n",
+       {"<?xml version=\"1.0\"?>", "<gpx version=\"1.1\">", "</gpx>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectLines(c.bytes, c.lines);
+  }
+}
+
+TEST(Relayout, TheRootEndTagStandsAlone) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Lines tail;  // the last lines
+  } cases[] = {
+      {"SharedWithOtherEndTags",
+       "<trk><trkseg><trkpt lat=\"1\" lon=\"2\">\n</trkpt></trkseg></trk></gpx>",
+       {"    </trkseg>", "  </trk>", "</gpx>"}},
+      {"BlanksAround", "<trk/>\n  </gpx>  \n\n", {"<trk/>", "</gpx>"}},
+      {"NoLineEnd", "<trk/>\n</gpx>", {"<trk/>", "</gpx>"}},
+      {"NulsAfterIt", "<trk/>\n</gpx>\n" + std::string(20, '\0'), {"<trk/>", "</gpx>"}},
+      {"CommentAfterIt", "<trk/>\n</gpx><!-- end -->\n", {"<trk/>", "</gpx>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = std::string(kDeclaration) + "\n<gpx>\n" + c.bytes;
+    for (const std::size_t block_size : {std::size_t{3}, std::size_t{128 * 1024}}) {
+      const Read read = ReadRelaid(bytes, block_size);
+      EXPECT_EQ(read.error, 0) << read.detail;
+      ASSERT_GE(read.lines.size(), c.tail.size());
+      EXPECT_EQ(
+          Lines(read.lines.end() - static_cast<std::ptrdiff_t>(c.tail.size()), read.lines.end()),
+          c.tail);
+    }
+  }
+}
+
+TEST(Relayout, PointAndBoundsTagsGetTheirValuesAsTheBoundsScanReadsThem) {
+  ExpectLines(std::string(kDeclaration) +
+                  "\n<gpx>\n"
+                  "<metadata><bounds minlat='1' minlon = \"2\"\tmaxlat='3' maxlon='4\"5'/>"
+                  "</metadata>\n"
+                  "<wpt\tlat='1' lon='2'><name>it's</name></wpt>\n"
+                  "<rte><rtept lat = \"5\" lon=\"6\"/></rte>\n"
+                  "<trk><trkseg><trkpt lat=\"7\" lon='8'/></trkseg></trk>\n"
+                  "<extensions><x:a b='c'/></extensions>\n"
+                  "</gpx>\n",
+              {
+                  kDeclaration,
+                  "<gpx>",
+                  "  <metadata>",
+                  "    <bounds minlat=\"1\" minlon=\"2\" maxlat=\"3\" maxlon=\"4&quot;5\"/>",
+                  "  </metadata>",
+                  "  <wpt lat=\"1\" lon=\"2\">",
+                  "    <name>it's</name>",
+                  "  </wpt>",
+                  "  <rte>",
+                  "    <rtept lat=\"5\" lon=\"6\"/>",
+                  "  </rte>",
+                  "  <trk>",
+                  "    <trkseg>",
+                  "      <trkpt lat=\"7\" lon=\"8\"/>",
+                  "    </trkseg>",
+                  "  </trk>",
+                  "  <extensions>",
+                  "    <x:a b='c'/>",
+                  "  </extensions>",
+                  "</gpx>",
+              });
+}
+
+TEST(Relayout, LineEndsOfEveryKind) {
+  // CR LF, a CR alone (old Macintosh files), and the CR CR LF that some writers put in texts.
+  ExpectLines(std::string(kDeclaration) +
+                  "\r<gpx>\r<wpt lat=\"1\" lon=\"2\">\r<desc>a\r\r\nb\rc</desc>\r</wpt>\r\n"
+                  "<trk>\r\n</trk>\r</gpx>\r",
+              {kDeclaration, "<gpx>", "<wpt lat=\"1\" lon=\"2\">", "<desc>a", "b", "c</desc>",
+               "</wpt>", "<trk>", "</trk>", "</gpx>"});
+}
+
+TEST(Relayout, CommentsAndCDataKeepTheirBytesButForWhatLooksLikeASection) {
+  ExpectLines(std::string(kDeclaration) +
+                  "<gpx creator=\"a > b\"><metadata><name><![CDATA[x < y > z]]></name>"
+                  "<desc>line one\nline two &amp; <![CDATA[<b>]]></desc></metadata>\n"
+                  "<!-- <trk> is no track --><wpt lat=\"1\" lon=\"2\"><?pi x?>"
+                  "<name><![CDATA[<wpt>]]></name></wpt>"
+                  "</gpx>\n",
+              {
+                  kDeclaration,
+                  "<gpx creator=\"a > b\">",
+                  "  <metadata>",
+                  "    <name><![CDATA[x < y > z]]></name>",
+                  "    <desc>line one",
+                  "line two &amp; <![CDATA[<b>]]></desc>",
+                  "  </metadata>",
+                  "  <!-- &lt;trk> is no track -->",
+                  "  <wpt lat=\"1\" lon=\"2\">",
+                  "    <?pi x?>",
+                  "    <name><![CDATA[<]]><![CDATA[wpt>]]></name>",
+                  "  </wpt>",
+                  "</gpx>",
+              });
+}
+
+TEST(Relayout, RenamedPrefixesChangeOnlyTheirNames) {
+  const Read read = ReadRelaid(std::string(kDeclaration) +
+                                   "\n<gpx xmlns:tp=\"http://v2\">\n"
+                                   "  <trkpt lat=\"1\" lon=\"2\"><extensions>"
+                                   "<tp:TrackPointExtension><tp:hr>90</tp:hr>"
+                                   "</tp:TrackPointExtension></extensions></trkpt>\n"
+                                   "    <tp:cad  tp:unit='rpm'>80</tp:cad>\n"
+                                   "    <tpx:cad xmlns:tp=\"http://v2\">80</tpx:cad>\n"
+                                   "</gpx>\n",
+                               64, {{"tp", "tp2"}});
   EXPECT_EQ(read.error, 0) << read.detail;
   EXPECT_EQ(read.lines, (Lines{
-                            "\xEF\xBB\xBF<?xml version=\"1.0\"?><!-- made by hand -->",
-                            "<gpx creator=\"a > b\">",
-                            "",
-                            "  <metadata>",
-                            "    <name><![CDATA[x < y > z]]></name>",
-                            "    <desc>line one",
-                            "line two &amp; <![CDATA[<b>]]></desc>",
-                            "  </metadata>",
-                            "  <!-- &lt;trk> is no track -->",
-                            "  <wpt lat=\"1\" lon=\"2\">",
-                            "    <?pi x?>",
-                            "    <name>W</name>",
-                            "  </wpt>",
+                            kDeclaration,
+                            "<gpx xmlns:tp=\"http://v2\">",
+                            "  <trkpt lat=\"1\" lon=\"2\">",
+                            "    <extensions>",
+                            "      <tp2:TrackPointExtension>",
+                            "        <tp2:hr>90</tp2:hr>",
+                            "      </tp2:TrackPointExtension>",
+                            "    </extensions>",
+                            "  </trkpt>",
+                            "    <tp2:cad  tp2:unit='rpm'>80</tp2:cad>",
+                            "    <tpx:cad xmlns:tp2=\"http://v2\">80</tpx:cad>",
                             "</gpx>",
                         }));
 }
 
 TEST(Relayout, ALineLongerThanAPieceComesInPieces) {
   const std::string desc(12000, 'd');
-  const Read read = ReadThroughOpener(
-      "<?xml version=\"1.0\"?><gpx><wpt lat=\"1\" lon=\"2\"><desc>" + desc + "</desc></wpt></gpx>");
-  ASSERT_EQ(read.lines.size(), 7u);
-  EXPECT_EQ(read.lines[4], "    <desc>" + desc + "</desc>");
+  const Read read = ReadRelaid(std::string(kDeclaration) + "<gpx><wpt lat=\"1\" lon=\"2\"><desc>" +
+                               desc + "</desc></wpt></gpx>");
+  ASSERT_EQ(read.lines.size(), 6u);
+  EXPECT_EQ(read.lines[3], "    <desc>" + desc + "</desc>");
 }
 
-TEST(Relayout, InputsInTheLayoutAreReadAsTheyStand) {
-  const std::string garmin =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\r\n"
-      "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"MapSource\">\r\n"
-      "\r\n"
-      "  <wpt lat=\"1\" lon=\"2\">\r\n"
-      "<name>odd</name></wpt>\r\n"
-      " stray\r\n"
-      "</gpx>  \r\n"
-      "\x1a trailing";
-  const Read read = ReadThroughOpener(garmin);
-  EXPECT_EQ(read.lines, ReadAsItStands(garmin).lines);
-  EXPECT_EQ(read.lines.size(), 7u);
-}
-
-TEST(Relayout, RefusesWhatIsNotWellFormed) {
-  const std::string head = "<?xml version=\"1.0\"?><gpx>";
+TEST(Relayout, RefusesWhatIsNotWellFormedOrNotGpx) {
+  const std::string head = std::string(kDeclaration) + "<gpx>";
   struct Case {
     std::string bytes;
     std::string detail;
   } cases[] = {
       {head + "<trk>\n<trkseg>\n",
-       "Line 2 of this file is not well-formed XML: the file ends "
-       "before the <trkseg> element is closed."},
-      {head + "<trk>\n<name>a</trk>",
-       "Line 2 of this file is not well-formed XML: the end tag "
-       "</trk> closes <name>."},
+       "Line 2 of this file is not well-formed XML: the file ends before the <trkseg> element is "
+       "closed."},
+      {head + "\n<trk>\n  <trkseg>\n</trk>\n",
+       "Line 4 of this file is not well-formed XML: the end tag </trk> closes <trkseg>."},
       {head + "<trk></trkseg></gpx>",
-       "Line 1 of this file is not well-formed XML: the end tag "
-       "</trkseg> closes <trk>."},
+       "Line 1 of this file is not well-formed XML: the end tag </trkseg> closes <trk>."},
       {head + "</gpx>\n\nmore",
-       "Line 3 of this file is not well-formed XML: something stands "
-       "after the end of the <gpx> element."},
-      {"<?xml version=\"1.0\"?>\n x<gpx><a/><b/></gpx>",
+       "Line 3 of this file is not well-formed XML: something stands after the end of the <gpx> "
+       "element."},
+      {std::string(kDeclaration) + "\n x<gpx><a/><b/></gpx>",
        "Line 2 of this file is not well-formed XML: text stands before the first element."},
       {head + "<trk>\n<!-- open\n",
-       "Line 2 of this file is not well-formed XML: the file ends "
-       "inside a comment."},
+       "Line 2 of this file is not well-formed XML: the file ends inside markup."},
+      {head + "\n<wpt lat=\"1\" lon=\"2\">\n<name>a\x0b</name>\n</wpt></gpx>",
+       "Line 3 of this file holds the control character U+000B, which XML does not allow."},
+      {head + "\n<name>a" + std::string(1, '\0') + "</name>\n</gpx>",
+       "Line 2 of this file holds the control character U+0000, which XML does not allow."},
+      {head + "\n<trkpt lat=\"1\" lon=\"<2\"/>\n</gpx>",
+       "Line 2 of this file is not well-formed XML: a '<' stands in an attribute value."},
+      {std::string(kDeclaration) + "\n<kml><Document/></kml>",
+       "This file is not a GPX file: its root element is <kml>, not <gpx>."},
+      {"", "Line 1 of this file is not well-formed XML: the file holds no element."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
-    const Read read = ReadThroughOpener(c.bytes);
-    EXPECT_NE(read.error, 0);
-    EXPECT_EQ(read.detail, c.detail);
+    for (const std::size_t block_size : {std::size_t{5}, std::size_t{128 * 1024}}) {
+      const Read read = ReadRelaid(c.bytes, block_size);
+      EXPECT_EQ(read.error, EBADMSG);
+      EXPECT_EQ(read.detail, c.detail);
+    }
   }
 }
 
-// Delivers one piece, then fails as a read of a damaged medium does.
-class FailingLineSource final : public LineSource {
+// Delivers one block, then fails as a read of a damaged medium does.
+class FailingByteSource final : public ByteSource {
  public:
-  int Error() const override { return error_; }
+  std::span<char> Read() override {
+    if (reads_++ == 0) {
+      return {block_.data(), 38};
+    }
+    return {};
+  }
+  int Error() const override { return reads_ > 1 ? EIO : 0; }
 
  private:
-  bool ReadPiece() override {
-    if (reads_++ == 0) {
-      SetLine("<?xml version=\"1.0\"?><gpx><trk>", true);
-      return true;
-    }
-    error_ = EIO;
-    return false;
-  }
-
   int reads_ = 0;
-  int error_ = 0;
+  std::string block_ = "<?xml version=\"1.0\"?><gpx><trk>\n<trk>" + std::string(64, ' ');
 };
 
 TEST(Relayout, AReadErrorIsToldAsSuchNotAsBadXml) {
-  auto rewindable = std::make_unique<RewindableLineSource>(std::make_unique<FailingLineSource>(),
-                                                           RelayingInputOpener::kHeadLimit);
-  RewindableLineSource& head = *rewindable;
-  ASSERT_TRUE(head.ReadLine());
-  EXPECT_FALSE(head.ReadLine());
-  head.Rewind();
-  EXPECT_EQ(head.Error(), 0) << "not before the pieces read ahead of the failure";
-  RelaidLineSource relaid(std::move(rewindable));
+  RelaidLineSource relaid(std::make_unique<InputDecoder>(std::make_unique<FailingByteSource>(), ""),
+                          {});
   const Read read = ReadAll(relaid);
   EXPECT_EQ(read.error, EIO);
   EXPECT_EQ(read.detail, "");
-}
-
-TEST(RewindableLineSource, HandsOnEveryPieceFromTheStart) {
-  RewindableLineSource input(std::make_unique<StringLineSource>("one\ntwo\nthree\nfour"), 6);
-  ASSERT_TRUE(input.ReadLine());
-  ASSERT_TRUE(input.ReadLine());
-  EXPECT_FALSE(input.ReadLine()) << "the head stops at its limit";
-  input.Rewind();
-  EXPECT_EQ(ReadAll(input).lines, (Lines{"one", "two", "three", "four"}));
 }
 
 }  // namespace

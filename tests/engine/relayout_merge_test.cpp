@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,9 @@ Merged Merge(const TempDir& dir, std::vector<std::string> inputs, bool relayout 
 constexpr const char* kMapSource =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\r\n"
     "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"MapSource 6.16.3\" "
-    "version=\"1.1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\r\n"
+    "version=\"1.1\" "
+    "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\r\n"
     "\r\n"
     "  <metadata>\r\n"
     "    <bounds maxlat=\"47.5\" maxlon=\"8.25\" minlat=\"46.75\" minlon=\"7.5\"/>\r\n"
@@ -104,6 +107,11 @@ constexpr const char* kMapSource =
     "    <trkseg>\r\n"
     "      <trkpt lat=\"47.2\" lon=\"8.2\">\r\n"
     "        <ele>500.0</ele>\r\n"
+    "        <extensions>\r\n"
+    "          <gpxtpx:TrackPointExtension>\r\n"
+    "            <gpxtpx:hr>90</gpxtpx:hr>\r\n"
+    "          </gpxtpx:TrackPointExtension>\r\n"
+    "        </extensions>\r\n"
     "      </trkpt>\r\n"
     "      <trkpt lat=\"47.3\" lon=\"8.2\"/>\r\n"
     "    </trkseg>\r\n"
@@ -111,73 +119,103 @@ constexpr const char* kMapSource =
     "\r\n"
     "</gpx>\r\n";
 
-struct Shape {
+struct Cause {
   const char* name;
-  const char* bytes;
+  std::string bytes;
+  // What else a merge with it, first or second, must show.
+  std::function<void(const std::string& merged)> check = [](const std::string&) {};
 };
 
-// Small inputs in the layouts that devices and other programs write.
-const Shape kShapes[] = {
-    {"OneLine",
-     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?><gpx "
-     "xmlns=\"http://www.topografix.com/GPX/1/1\" "
-     "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\" "
-     "creator=\"eTrex 30\" version=\"1.1\"><metadata><time>2020-05-01T10:00:00Z</time>"
-     "</metadata><wpt lat=\"46.1\" lon=\"7.1\"><name>A</name></wpt><trk><name>ACTIVE LOG: 01 MAY"
-     "</name><trkseg><trkpt lat=\"46.2\" lon=\"7.2\"><ele>1.0</ele><extensions>"
-     "<gpxtpx:TrackPointExtension><gpxtpx:hr>120</gpxtpx:hr></gpxtpx:TrackPointExtension>"
-     "</extensions></trkpt><trkpt lat=\"46.3\" lon=\"7.3\"></trkpt></trkseg></trk></gpx>"},
-    {"MultiLineGpxStartTag",
-     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-     "<gpx creator=\"Garmin Connect\" version=\"1.1\"\n"
-     "  xmlns:ns3=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\"\n"
-     "  xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
-     "  <trk>\n"
-     "    <trkseg>\n"
-     "      <trkpt lat=\"45.0\" lon=\"6.0\">\n"
-     "        <extensions><ns3:TrackPointExtension><ns3:cad>80</ns3:cad>"
-     "</ns3:TrackPointExtension></extensions>\n"
-     "      </trkpt>\n"
-     "      <trkpt\n lat=\"45.1\"\n lon=\"6.1\"/>\n"
-     "    </trkseg>\n"
-     "  </trk>\n"
-     "</gpx>\n"},
-    {"SeveralElementsPerLine",
-     "<?xml version=\"1.0\"?>\n"
-     "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"Link2GPS\">"
-     "<metadata><name>w</name></metadata>\n"
-     "<wpt lat=\"40.0\" lon=\"-105.2\"><name>001</name></wpt><wpt lat=\"40.1\" "
-     "lon=\"-105.3\"><name>002</name></wpt>\n"
-     "<trk><trkseg><trkpt lat=\"40.2\" lon=\"-105.1\"/><trkpt lat=\"40.3\" lon=\"-105.0\"/>"
-     "</trkseg></trk></gpx>"},
-    {"CommentsCDataBomAndCrLf",
-     "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-     "<!-- exported\r\n <wpt lat=\"0\" lon=\"0\"> is not a waypoint -->\r\n"
-     "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"a > b\">\r\n"
-     "<wpt lat=\"48.0\" lon=\"9.0\"><name><![CDATA[<Hut> & \"more\"]]></name>"
-     "<desc>one\r\ntwo</desc></wpt><!-- a < b -->\r\n"
-     "<trk><name><![CDATA[ride]]></name><trkseg><trkpt lat=\"48.1\" lon=\"9.1\"/>"
-     "</trkseg></trk>\r\n"
-     "</gpx>\r\n"},
-};
+// Elements that a merge must keep, every one of them.
+constexpr const char* kKept[] = {"wpt", "rte", "rtept", "trk", "trkseg", "trkpt"};
 
-TEST(RelayoutMerge, EveryShapeMergesWellFormedFirstAndSecondKeepingEveryPoint) {
+// Inputs from the layouts, encodings and namespaces that real writers use, one or two for each
+// cause of a broken or incomplete merge: small fixtures of those that were seen.
+std::vector<Cause> Causes() {
+  return {
+      {"NoDeclaration",
+       "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"app\">\n"
+       "<wpt lat=\"46.1\" lon=\"7.1\"><name>A</name></wpt>\n"
+       "</gpx>\n",
+       [](const std::string& merged) {
+         EXPECT_NE(merged.find("\r\n  <wpt lat=\"46.1\" lon=\"7.1\">\r\n    <name>A</name>"),
+                   std::string::npos);
+       }},
+      {"DeclarationAndStartTagOnLineOneCommentOnLineTwo",
+       "<?xml version=\"1.0\"?><gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\">\n"
+       "<!-- exported -->\n"
+       "<wpt lat=\"46.2\" lon=\"7.2\"/>\n"
+       "</gpx>\n"},
+      {"RootEndTagSharesItsLine",
+       "<?xml version=\"1.0\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+       "<trk><trkseg><trkpt lat=\"46.3\" lon=\"7.3\">\n"
+       "<ele>1</ele></trkpt></trkseg></trk></gpx>"},
+      {"BlanksAroundTheRootEndTag",
+       "<?xml version=\"1.0\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+       "  <trk>\n  </trk>\n   </gpx>   \n"},
+      {"TagsOverSeveralLinesAndSingleQuotes",
+       "<?xml version=\"1.0\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+       "<metadata><bounds minlat='46.4' minlon='7.4'\n maxlat='46.5' maxlon='7.5'/></metadata>\n"
+       "<trk><trkseg>\n<trkpt lat=\"46.45\"\n lon=\"7.45\"/>\n</trkseg></trk>\n</gpx>\n",
+       [](const std::string& merged) {
+         EXPECT_NE(merged.find("<trkpt lat=\"46.45\"  lon=\"7.45\"/>"), std::string::npos);
+       }},
+      {"PrefixBoundToAnotherNamespace",
+       "<?xml version=\"1.0\"?>\n"
+       "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+       "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\">"
+       "<trk><trkseg><trkpt lat=\"46.6\" lon=\"7.6\"><extensions><gpxtpx:TrackPointExtension>"
+       "<gpxtpx:hr>120</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions></trkpt></trkseg>"
+       "</trk></gpx>",
+       [](const std::string& merged) {
+         // The MapSource file binds the prefix to version 1, first or second.
+         EXPECT_NE(merged.find("xmlns:gpxtpx2=\"http://www.garmin.com/xmlschemas/"
+                               "TrackPointExtension/v"),
+                   std::string::npos);
+       }},
+      {"Latin1WithBytesThatAreNotUtf8",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+       "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+       "<wpt lat=\"46.7\" lon=\"7.7\"><name>Z\xfcrich \xe9t\xe9</name></wpt>\n</gpx>\n",
+       [](const std::string& merged) {
+         const bool latin1_first = merged.find("ISO-8859-1\"?>\r\n") != std::string::npos;
+         EXPECT_NE(
+             merged.find(latin1_first ? "Z\xfcrich \xe9t\xe9" : "Z\xc3\xbcrich \xc3\xa9t\xc3\xa9"),
+             std::string::npos);
+       }},
+      {"RoutesOnly",
+       "<?xml version=\"1.0\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+       "  <rte>\n    <name>R</name>\n    <rtept lat=\"10.5\" lon=\"20.5\"/>\n"
+       "    <rtept lat=\"10.6\" lon=\"20.6\"/>\n  </rte>\n</gpx>\n",
+       [](const std::string& merged) {
+         // The route points count for the bounds.
+         EXPECT_NE(merged.find("minlat=\"10.500000000000000\""), std::string::npos);
+       }},
+      {"RouteBeforeTheFirstTrackWithoutWaypoints",
+       "<?xml version=\"1.0\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+       "  <rte>\n    <rtept lat=\"46.8\" lon=\"7.8\"/>\n  </rte>\n"
+       "  <trk>\n    <trkseg>\n      <trkpt lat=\"46.9\" lon=\"7.9\"/>\n    </trkseg>\n  </trk>\n"
+       "</gpx>\n"},
+  };
+}
+
+TEST(RelayoutMerge, EveryCauseMergesWellFormedFirstAndSecondKeepingEverything) {
   TempDir dir;
   const std::string garmin = dir.Write("mapsource.gpx", kMapSource);
-  for (const Shape& shape : kShapes) {
-    SCOPED_TRACE(shape.name);
-    const std::string input = dir.Write(std::string(shape.name) + ".gpx", shape.bytes);
-    for (const bool shape_first : {true, false}) {
-      SCOPED_TRACE(shape_first ? "first" : "second");
-      const Merged merged = shape_first ? Merge(dir, {input, garmin}) : Merge(dir, {garmin, input});
+  for (const Cause& cause : Causes()) {
+    SCOPED_TRACE(cause.name);
+    const std::string input = dir.Write(std::string(cause.name) + ".gpx", cause.bytes);
+    for (const bool cause_first : {true, false}) {
+      SCOPED_TRACE(cause_first ? "first" : "second");
+      const Merged merged = cause_first ? Merge(dir, {input, garmin}) : Merge(dir, {garmin, input});
       ASSERT_TRUE(merged.complete) << ::testing::PrintToString(merged.messages);
       EXPECT_TRUE(IsWellFormed(merged.path));
-      for (const char* point : {"wpt", "trkpt"}) {
-        EXPECT_EQ(CountElements(merged.path, point),
-                  CountElements(input, point) + CountElements(garmin, point))
-            << point;
+      for (const char* element : kKept) {
+        EXPECT_EQ(CountElements(merged.path, element),
+                  CountElements(input, element) + CountElements(garmin, element))
+            << element;
       }
-      EXPECT_EQ(merged.bytes.find("ACTIVE LOG"), std::string::npos);
+      cause.check(merged.bytes);
     }
   }
 }
@@ -186,8 +224,6 @@ TEST(RelayoutMerge, InputsInTheLayoutMergeByteForByteAsBefore) {
   TempDir dir;
   std::string second = kMapSource;
   second.replace(second.find("HOME"), 4, "HUT ");
-  // Odd lines deeper in a file stay as they are, as do the counts in its header.
-  second.replace(second.find("  </wpt>\r\n  <wpt"), 10, "  </wpt><!-- x --><b/><c/>\r\n");
   const std::string a = dir.Write("a.gpx", kMapSource);
   const std::string b = dir.Write("b.gpx", second);
   const Merged relaid = Merge(dir, {a, b});
@@ -195,13 +231,34 @@ TEST(RelayoutMerge, InputsInTheLayoutMergeByteForByteAsBefore) {
   ASSERT_TRUE(relaid.complete);
   ASSERT_TRUE(as_before.complete);
   EXPECT_EQ(relaid.bytes, as_before.bytes);
-  EXPECT_NE(relaid.bytes.find("  </wpt><!-- x --><b/><c/>\r\n"), std::string::npos);
+}
+
+TEST(RelayoutMerge, AnOddLineDeepInAFileIsLaidOutAndTheRestStaysAsItStands) {
+  TempDir dir;
+  std::string odd = kMapSource;
+  odd.replace(odd.find("  </wpt>\r\n  <wpt"), 10, "  </wpt><!-- <trk> --><b/>\r\n");
+  const Merged merged = Merge(dir, {dir.Write("a.gpx", kMapSource), dir.Write("b.gpx", odd)});
+  ASSERT_TRUE(merged.complete);
+  EXPECT_TRUE(IsWellFormed(merged.path));
+  EXPECT_NE(
+      merged.bytes.find("    <name>HOME</name>\r\n  </wpt>\r\n  <!-- &lt;trk> -->\r\n  <b/>\r\n"
+                        "  <wpt lat=\"47.1\" lon=\"8.1\">\r\n"),
+      std::string::npos);
 }
 
 TEST(RelayoutMerge, AddsThePrefixesOfLaterInputsToTheGpxStartTag) {
   TempDir dir;
   const std::string garmin = dir.Write("mapsource.gpx", kMapSource);
-  const std::string connect = dir.Write("connect.gpx", kShapes[1].bytes);
+  const std::string connect =
+      dir.Write("connect.gpx",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<gpx creator=\"Garmin Connect\" version=\"1.1\"\n"
+                "  xmlns:ns3=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\"\n"
+                "  xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+                "  <trk>\n    <trkseg>\n      <trkpt lat=\"45.0\" lon=\"6.0\">\n"
+                "        <extensions><ns3:TrackPointExtension><ns3:cad>80</ns3:cad>"
+                "</ns3:TrackPointExtension></extensions>\n"
+                "      </trkpt>\n    </trkseg>\n  </trk>\n</gpx>\n");
   const Merged merged = Merge(dir, {garmin, connect});
   ASSERT_TRUE(merged.complete);
   EXPECT_TRUE(IsWellFormed(merged.path));
@@ -214,25 +271,34 @@ TEST(RelayoutMerge, AddsThePrefixesOfLaterInputsToTheGpxStartTag) {
   EXPECT_FALSE(IsWellFormed(as_before.path));
 }
 
-TEST(RelayoutMerge, RefusesAPrefixBoundToTwoNames) {
+TEST(RelayoutMerge, ACharacterTheMergedEncodingCannotHold) {
   TempDir dir;
-  const std::string connect = dir.Write("connect.gpx", kShapes[1].bytes);
-  std::string other = kShapes[1].bytes;
-  other.replace(other.find("TrackPointExtension/v1"), 22, "TrackPointExtension/v2");
-  const std::string newer = dir.Write("newer.gpx", other);
-  const Merged merged = Merge(dir, {connect, newer});
-  EXPECT_FALSE(merged.complete);
-  EXPECT_EQ(merged.messages,
-            (std::vector<RecordedMessage>{
-                Box(newer +
-                        ":\nThis file binds the namespace prefix \"ns3\" to\n"
-                        "http://www.garmin.com/xmlschemas/TrackPointExtension/v2,\nbut " +
-                        connect +
-                        "\nbinds it to\nhttp://www.garmin.com/xmlschemas/TrackPointExtension/"
-                        "v1.\nOne merged file cannot hold both.",
-                    kStyleStop),
-                Box("Sorry, I cannot merge these files.", kStyleNoIcon),
-            }));
+  const std::string latin1 =
+      dir.Write("latin1.gpx",
+                "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<gpx>\n<wpt lat=\"1\" "
+                "lon=\"2\"/>\n</gpx>\n");
+  // In a text, an attribute value and a CDATA section it is written as a reference.
+  const std::string text = dir.Write(
+      "text.gpx",
+      "<?xml version=\"1.0\"?>\n<gpx>\n<wpt lat=\"3\" lon=\"4\"><name>\xe2\x82\xac 5</name>"
+      "<link href=\"x\xe4\xb8\xad\"/><desc><![CDATA[\xe4\xb8\xad]]></desc></wpt>\n</gpx>\n");
+  const Merged merged = Merge(dir, {latin1, text});
+  ASSERT_TRUE(merged.complete) << ::testing::PrintToString(merged.messages);
+  EXPECT_TRUE(IsWellFormed(merged.path));
+  EXPECT_NE(merged.bytes.find("    <name>&#x20AC; 5</name>\r\n    <link href=\"x&#x4E2D;\"/>\r\n"
+                              "    <desc><![CDATA[]]>&#x4E2D;<![CDATA[]]></desc>\r\n"),
+            std::string::npos);
+  // In a name there is no such way: the merge fails and says why.
+  const std::string name = dir.Write(
+      "name.gpx",
+      "<?xml version=\"1.0\"?>\n<gpx>\n<wpt lat=\"5\" lon=\"6\"><x\xe4\xb8\xad/></wpt>\n</gpx>\n");
+  const Merged refused = Merge(dir, {latin1, name});
+  EXPECT_FALSE(refused.complete);
+  EXPECT_EQ(refused.messages.front(),
+            Box(name + ":\nLine 3 of this file has the character U+4E2D in a name, which the "
+                       "merged file cannot hold: it is in ISO-8859-1, the encoding of the first "
+                       "file.",
+                kStyleStop));
 }
 
 TEST(RelayoutMerge, AnInputThatIsNotWellFormedFailsItsPass) {
@@ -265,6 +331,21 @@ TEST(RelayoutMerge, AnInputThatIsNotWellFormedFailsItsPass) {
                                    "</trkseg> closes <trkpt>.",
                     kStyleStop),
             }));
+}
+
+TEST(RelayoutMerge, AnInputWithoutAnElementAddsNothingButCannotBeTheFirst) {
+  TempDir dir;
+  const std::string garmin = dir.Write("mapsource.gpx", kMapSource);
+  const std::string empty = dir.Write("empty.gpx", "");
+  const Merged merged = Merge(dir, {garmin, empty});
+  ASSERT_TRUE(merged.complete) << ::testing::PrintToString(merged.messages);
+  EXPECT_EQ(merged.bytes, Merge(dir, {garmin}).bytes);
+  // The merged file's first lines are the first input's.
+  const Merged refused = Merge(dir, {empty, garmin});
+  EXPECT_FALSE(refused.complete);
+  EXPECT_EQ(refused.messages.front(),
+            Box(empty + ":\nLine 1 of this file is not well-formed XML: the file holds no element.",
+                kStyleStop));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ void PrintTo(const Piece& piece, std::ostream* os) {
 std::vector<Piece> ReadAll(const std::string& bytes) {
   TempDir dir;
   const std::string path = dir.Write("input", bytes);
-  TextLineReader reader(open(path.c_str(), O_RDONLY));
+  TextLineReader reader(std::make_unique<FileByteSource>(open(path.c_str(), O_RDONLY)));
   std::vector<Piece> pieces;
   while (reader.ReadLine()) {
     pieces.push_back({std::string(reader.Line()), reader.EndsPhysicalLine()});
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TextLineReaderBlocks, LinesAcrossBlockBoundariesAreWhole) {
   std::string bytes;
   std::vector<Piece> expected;
-  for (int i = 0; bytes.size() < 3 * TextLineReader::kBlockSize; ++i) {
+  for (int i = 0; bytes.size() < 3 * FileByteSource::kBlockSize; ++i) {
     std::string line = "<trkpt lat=\"" + std::to_string(i) + "\" lon=\"7.5\">";
     line.append(static_cast<std::size_t>(i % 97), 'p');
     bytes += line + (i % 3 == 0 ? "\r\n" : "\n");
@@ -119,36 +119,11 @@ TEST(TextLineReaderBlocks, LinesAcrossBlockBoundariesAreWhole) {
   EXPECT_EQ(ReadAll(bytes), expected);
 }
 
-TEST(TextLineReaderRewind, GoesBackWhileTheFirstBlockIsTheOnlyOneRead) {
-  TempDir dir;
-  const std::string small = dir.Write("small", "a\r\nb\nc");
-  TextLineReader reader(open(small.c_str(), O_RDONLY));
-  while (reader.ReadLine()) {
-  }
-  ASSERT_TRUE(reader.RewindToStart());
-  std::vector<std::string> again;
-  while (reader.ReadLine()) {
-    again.emplace_back(reader.Line());
-  }
-  EXPECT_EQ(again, (std::vector<std::string>{"a", "b", "c"}));
-
-  // Past the first block there is nothing to go back to; reading goes on unharmed.
-  const std::string large =
-      dir.Write("large", std::string(TextLineReader::kBlockSize, 'x') + "\nend\n");
-  TextLineReader long_reader(open(large.c_str(), O_RDONLY));
-  int pieces = 0;
-  while (long_reader.ReadLine() && long_reader.Line() != "end") {
-    ++pieces;
-  }
-  EXPECT_FALSE(long_reader.RewindToStart());
-  EXPECT_EQ(long_reader.Line(), "end");
-  EXPECT_GT(pieces, 25);
-}
-
 TEST(TextLineReaderErrors, ReadErrorIsReportedAndEndsTheInput) {
   TempDir dir;
   // A directory opens for reading on Linux; reading it fails with EISDIR.
-  TextLineReader reader(open(dir.path().c_str(), O_RDONLY | O_DIRECTORY));
+  TextLineReader reader(
+      std::make_unique<FileByteSource>(open(dir.path().c_str(), O_RDONLY | O_DIRECTORY)));
   EXPECT_FALSE(reader.ReadLine());
   EXPECT_EQ(reader.Error(), EISDIR);
   EXPECT_FALSE(reader.ReadLine());

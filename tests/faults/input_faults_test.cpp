@@ -17,6 +17,7 @@ namespace geoplait {
 namespace {
 
 using testing::Box;
+using testing::BytesOfLines;
 using testing::FaultyOpener;
 using testing::GarminInput;
 using testing::GarminInputWithoutBounds;
@@ -151,11 +152,17 @@ INSTANTIATE_TEST_SUITE_P(Changes, ChangeBetweenPassesTest,
 // Faults that permission bits cannot make for a root user: an open refused in one pass, or an
 // input whose reading breaks off. Opens are numbered across the run: with two inputs, 1-2 are
 // the bounds scan, 3-4 the waypoint pass, 5-6 the track pass.
+struct LineReadFault {
+  int open_number;
+  int lines_before_error;
+  int error;
+};
+
 struct InjectedFaultCase {
   const char* name;
   bool with_bounds;
   std::vector<FaultyOpener::OpenFault> open_faults;
-  std::vector<FaultyOpener::ReadFault> read_faults;
+  std::vector<LineReadFault> read_faults;
   int failing_input;  // 0 or 1: whose message comes
   const char* error_text;
   bool bounds_scan_fails;            // then "Sorry" follows and no output is made
@@ -174,11 +181,17 @@ TEST_P(InjectedFaultTest, FailsThePassAndRunsNoFurther) {
   const InjectedFaultCase& c = GetParam();
   TempDir dir;
   const auto input = c.with_bounds ? GarminInput : GarminInputWithoutBounds;
-  const std::vector<std::string> paths = {dir.Write("first.gpx", input("first", "\r\n")),
-                                          dir.Write("second.gpx", input("second", "\n"))};
+  const std::vector<std::string> contents = {input("first", "\r\n"), input("second", "\n")};
+  const std::vector<std::string> paths = {dir.Write("first.gpx", contents[0]),
+                                          dir.Write("second.gpx", contents[1])};
   FaultyOpener opener;
   opener.open_faults = c.open_faults;
-  opener.read_faults = c.read_faults;
+  for (const LineReadFault& fault : c.read_faults) {
+    // Odd opens are the first input's, even ones the second's.
+    const std::string& content = contents[static_cast<std::size_t>(fault.open_number + 1) % 2];
+    opener.read_faults.push_back(
+        {fault.open_number, BytesOfLines(content, fault.lines_before_error), fault.error});
+  }
   RecordingHost host;
   host.entries = paths;
   host.output_path = dir.File("out.gpx");

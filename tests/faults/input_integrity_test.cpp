@@ -68,8 +68,16 @@ TEST(InputIntegrity, MergesNeverModifyTheirInputs) {
     host.output_path = dir.File("out.gpx");
     MergeOptions options;
     options.output_policy = policy;
+    options.relayout = false;
     EXPECT_TRUE(MergeEngine(host, options).CmMergeFiles());
   }
+  // Re-laid out, the input with a NUL byte is refused, after the others have been read.
+  RecordingHost relaid;
+  relaid.entries = inputs;
+  relaid.output_path = dir.File("out.gpx");
+  EXPECT_FALSE(MergeEngine(relaid).CmMergeFiles());
+  EXPECT_NE(relaid.messages.front().text.find("nul.gpx:\nLine 3 of this file holds the control"),
+            std::string::npos);
   // A failed merge as well: the output on a full device.
   RecordingHost failing;
   failing.entries = inputs;
@@ -85,8 +93,8 @@ TEST(InputIntegrity, SecondMergeOfTheSameListGivesTheSameBytes) {
   TempDir dir;
   const std::vector<std::string> inputs = AwkwardInputs(dir);
   const std::vector<std::string> epoch = {"SOURCE_DATE_EPOCH=1204880702"};
-  std::vector<std::string> first_run = {"-q", "-o", dir.File("first.gpx")};
-  std::vector<std::string> second_run = {"-q", "-o", dir.File("second.gpx")};
+  std::vector<std::string> first_run = {"--no-relayout", "-q", "-o", dir.File("first.gpx")};
+  std::vector<std::string> second_run = {"--no-relayout", "-q", "-o", dir.File("second.gpx")};
   first_run.insert(first_run.end(), inputs.begin(), inputs.end());
   second_run.insert(second_run.end(), inputs.begin(), inputs.end());
 

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "input_opener.h"
-#include "line_source.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace geoplait::testing {
 
 // Opens inputs as files, except that chosen opens fail with a chosen error, and that the
-// inputs of chosen opens stop with a read error after some lines. Opens are counted from 1
+// inputs of chosen opens stop with a read error after some bytes. Opens are counted from 1
 // across the whole run, so that a fault can be put into one pass: with two inputs, opens 1-2
 // are the bounds scan, 3-4 the waypoints and 5-6 the tracks.
 class FaultyOpener final : public InputOpener {
@@ -21,7 +22,7 @@ class FaultyOpener final : public InputOpener {
   };
   struct ReadFault {
     int open_number;
-    int lines_before_error;  // pieces delivered before the read that fails
+    std::size_t bytes_before_error;  // delivered before the read that fails
     int error;
   };
 
@@ -29,10 +30,13 @@ class FaultyOpener final : public InputOpener {
   std::vector<ReadFault> read_faults;
   std::vector<std::string> opened;  // every path asked for, in order
 
-  std::unique_ptr<LineSource> Open(const std::string& path, int& error) override;
+  std::unique_ptr<ByteSource> Open(const std::string& path, int& error) override;
 
  private:
   FileInputOpener files_;
 };
+
+// The bytes of text's first lines, line ends included: where a read fault put there stops.
+std::size_t BytesOfLines(std::string_view text, int lines);
 
 }  // namespace geoplait::testing

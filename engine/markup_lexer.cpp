@@ -1,0 +1,310 @@
+#include "markup_lexer.h"
+
+#include "byte_search.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace geoplait {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::size_t NameEnd(std::string_view text, std::size_t from) {
+  std::size_t i = from;
+  while (i < text.size() && !IsBlank(text[i]) && text[i] != '/' && text[i] != '>' &&
+         text[i] != '?') {
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace
+
+MarkupLexer::Result MarkupLexer::Fail(std::string problem) {
+  if (problem_.empty()) {
+    problem_ = std::move(problem);
+    problem_line_ = line_;
+  }
+  return Result::kError;
+}
+
+void MarkupLexer::CountLines(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) !=
+         nullptr) {
+    ++line_;
+    ++p;
+  }
+}
+
+MarkupLexer::Result MarkupLexer::Next(std::string_view& input, MarkupToken& token) {
+  if (!problem_.empty()) {
+    return Result::kError;
+  }
+  if (kind_ == Kind::kNone) {
+    if (input.empty()) {
+      return Result::kNeedInput;
+    }
+    if (input.front() != '<') {
+      return Text(input, token);
+    }
+    kind_ = Kind::kOpening;
+    opening_.clear();
+    partial_.clear();
+    token_line_ = line_;
+  }
+  const std::size_t end = ScanForEnd(input);
+  if (!problem_.empty()) {
+    return Result::kError;
+  }
+  if (end == npos) {
+    partial_.append(input);
+    CountLines(input);
+    input = {};
+    return Result::kNeedInput;
+  }
+  const std::string_view taken = input.substr(0, end);
+  CountLines(taken);
+  after_line_feed_ = false;
+  input.remove_prefix(end);
+  if (partial_.empty()) {
+    return Finish(taken, token);
+  }
+  partial_.append(taken);
+  return Finish(partial_, token);
+}
+
+MarkupLexer::Result MarkupLexer::Text(std::string_view& input, MarkupToken& token) {
+  // Up to the next markup, or through the next line feed, so that a line's end is seen.
+  std::size_t end = FindByte(input, '<');
+  const std::size_t line_feed = FindByte(input.substr(0, end == npos ? input.size() : end), '\n');
+  if (line_feed != npos) {
+    end = line_feed + 1;
+  } else if (end == npos) {
+    end = input.size();
+  }
+  token.kind = MarkupKind::kText;
+  token.text = input.substr(0, end);
+  token.name = {};
+  token.line = line_;
+  after_line_feed_ = line_feed != npos;
+  if (after_line_feed_) {
+    ++line_;
+  }
+  input.remove_prefix(end);
+  return Result::kToken;
+}
+
+std::size_t MarkupLexer::ScanForEnd(std::string_view chunk) {
+  std::size_t from = 0;
+  if (kind_ == Kind::kOpening) {
+    from = ScanOpening(chunk);
+    if (from == npos) {
+      return npos;
+    }
+  }
+  switch (kind_) {
+    case Kind::kStartTag:
+      return ScanStartTag(chunk, from);
+    case Kind::kEndTag: {
+      const std::size_t gt = FindByte(chunk.substr(from), '>');
+      return gt == npos ? npos : from + gt + 1;
+    }
+    case Kind::kComment:
+      return ScanCloser(chunk, from, '-', '-');
+    case Kind::kCData:
+      return ScanCloser(chunk, from, ']', ']');
+    case Kind::kInstruction:
+      return ScanCloser(chunk, from, '?', 0);
+    case Kind::kDoctype:
+      return ScanDoctype(chunk, from);
+    case Kind::kNone:
+    case Kind::kOpening:
+      break;
+  }
+  return npos;
+}
+
+std::size_t MarkupLexer::ScanOpening(std::string_view chunk) {
+  static constexpr std::string_view kComment = "<!--";
+  static constexpr std::string_view kCData = "<![CDATA[";
+  static constexpr std::string_view kDoctype = "<!DOCTYPE";
+  std::size_t i = 0;
+  while (kind_ == Kind::kOpening) {
+    if (i == chunk.size()) {
+      return npos;
+    }
+    opening_ += chunk[i++];
+    if (opening_.size() == 1) {
+      continue;
+    }
+    const char c = opening_[1];
+    matched_ = 0;
+    quote_ = 0;
+    if (c == '/') {
+      kind_ = Kind::kEndTag;
+    } else if (c == '?') {
+      kind_ = Kind::kInstruction;
+    } else if (c == '!') {
+      if (opening_ == kComment) {
+        kind_ = Kind::kComment;
+      } else if (opening_ == kCData) {
+        kind_ = Kind::kCData;
+      } else if (opening_ == kDoctype) {
+        kind_ = Kind::kDoctype;
+      } else if (!kComment.starts_with(opening_) && !kCData.starts_with(opening_) &&
+                 !kDoctype.starts_with(opening_)) {
+        Fail(
+            "markup that begins with \"<!\" is neither a comment, a CDATA section nor a "
+            "document type");
+        return npos;
+      }
+    } else if (IsBlank(c) || c == '>' || c == '<' || c == '=' || c == '"' || c == '\'') {
+      Fail("a '<' begins no tag");
+      return npos;
+    } else {
+      kind_ = Kind::kStartTag;
+    }
+  }
+  return i;
+}
+
+std::size_t MarkupLexer::ScanStartTag(std::string_view chunk, std::size_t from) {
+  std::size_t i = from;
+  while (i < chunk.size()) {
+    if (quote_ != 0) {
+      const std::string_view rest = chunk.substr(i);
+      const std::size_t close = FindByte(rest, quote_);
+      const std::size_t lt = FindByte(rest.substr(0, close == npos ? rest.size() : close), '<');
+      if (lt != npos) {
+        Fail("a '<' stands in an attribute value");
+        return npos;
+      }
+      if (close == npos) {
+        return npos;
+      }
+      quote_ = 0;
+      i += close + 1;
+      continue;
+    }
+    const std::size_t at = FindFirstOf(chunk.substr(i), '"', '\'', '<', '>');
+    if (at == npos) {
+      return npos;
+    }
+    i += at;
+    const char c = chunk[i++];
+    if (c == '>') {
+      return i;
+    }
+    if (c == '<') {
+      Fail("a '<' stands inside a tag");
+      return npos;
+    }
+    quote_ = c;
+  }
+  return npos;
+}
+
+std::size_t MarkupLexer::ScanCloser(std::string_view chunk, std::size_t from, char first,
+                                    char second) {
+  // The closer is first, second (if any) and '>'; matched_ counts how much of it was seen.
+  const int needed = second == 0 ? 1 : 2;
+  for (std::size_t i = from; i < chunk.size(); ++i) {
+    const char c = chunk[i];
+    if (c == first) {
+      matched_ = std::min(matched_ + 1, needed);
+      continue;
+    }
+    if (c == '>' && matched_ == needed) {
+      matched_ = 0;
+      return i + 1;
+    }
+    matched_ = 0;
+    // Nothing of the closer here: on to its first byte.
+    const std::size_t next = FindByte(chunk.substr(i + 1), first);
+    if (next == npos) {
+      return npos;
+    }
+    i += next;
+  }
+  return npos;
+}
+
+std::size_t MarkupLexer::ScanDoctype(std::string_view chunk, std::size_t from) {
+  // The internal subset may hold '>' in its declarations and in quoted strings.
+  for (std::size_t i = from; i < chunk.size(); ++i) {
+    const char c = chunk[i];
+    if (quote_ != 0) {
+      if (c == quote_) {
+        quote_ = 0;
+      }
+    } else if (c == '"' || c == '\'') {
+      quote_ = c;
+    } else if (c == '[') {
+      ++matched_;
+    } else if (c == ']') {
+      --matched_;
+    } else if (c == '>' && matched_ <= 0) {
+      return i + 1;
+    }
+  }
+  return npos;
+}
+
+MarkupLexer::Result MarkupLexer::Finish(std::string_view text, MarkupToken& token) {
+  token.text = text;
+  token.line = token_line_;
+  token.name = {};
+  const Kind kind = kind_;
+  kind_ = Kind::kNone;
+  switch (kind) {
+    case Kind::kStartTag:
+      token.kind = text.ends_with("/>") ? MarkupKind::kEmptyElementTag : MarkupKind::kStartTag;
+      token.name = text.substr(1, NameEnd(text, 1) - 1);
+      if (token.name.empty()) {
+        return Fail("a tag has no name");
+      }
+      break;
+    case Kind::kEndTag: {
+      const std::size_t name_end = NameEnd(text, 2);
+      token.kind = MarkupKind::kEndTag;
+      token.name = text.substr(2, name_end - 2);
+      std::size_t i = name_end;
+      while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+      }
+      if (token.name.empty()) {
+        return Fail("an end tag has no name");
+      }
+      if (i + 1 != text.size()) {
+        return Fail("the end tag </" + std::string(token.name) + "> holds more than its name");
+      }
+      break;
+    }
+    case Kind::kInstruction:
+      token.name = text.substr(2, NameEnd(text, 2) - 2);
+      token.kind = token.name == "xml" ? MarkupKind::kDeclaration : MarkupKind::kInstruction;
+      break;
+    case Kind::kComment:
+      token.kind = MarkupKind::kComment;
+      break;
+    case Kind::kCData:
+      token.kind = MarkupKind::kCData;
+      break;
+    case Kind::kDoctype:
+      token.kind = MarkupKind::kDoctype;
+      break;
+    case Kind::kNone:
+    case Kind::kOpening:
+      break;
+  }
+  return Result::kToken;
+}
+
+}  // namespace geoplait

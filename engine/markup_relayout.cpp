@@ -1,0 +1,413 @@
+#include "markup_relayout.h"
+
+#include "line_test_guard.h"
+
+#include <algorithm>
+
+namespace geoplait {
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool IsBlankText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), IsBlank);
+}
+
+// A line feed inside a tag becomes a blank, as attribute values read it anyway.
+std::string OnOneLine(std::string_view text) {
+  std::string line(text);
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  return line;
+}
+
+// The passes read lat, lon and the four bounds from these tags by fixed keys.
+bool IsPointOrBounds(std::string_view name) {
+  return name == "trkpt" || name == "wpt" || name == "rtept" || name == "bounds";
+}
+
+struct Attribute {
+  std::string_view name;
+  std::string_view value;
+  char quote;
+};
+
+// The attributes of a start or empty-element tag, after its name. False for a tag that the
+// lexer would not have let through.
+bool ReadAttributes(std::string_view tag, std::size_t name_end, std::vector<Attribute>& out) {
+  std::size_t i = name_end;
+  for (;;) {
+    while (i < tag.size() && IsBlank(tag[i])) {
+      ++i;
+    }
+    if (i >= tag.size()) {
+      return false;
+    }
+    if (tag[i] == '>' || tag[i] == '/') {
+      return true;
+    }
+    const std::size_t name_start = i;
+    while (i < tag.size() && !IsBlank(tag[i]) && tag[i] != '=' && tag[i] != '>') {
+      ++i;
+    }
+    const std::string_view name = tag.substr(name_start, i - name_start);
+    while (i < tag.size() && IsBlank(tag[i])) {
+      ++i;
+    }
+    if (i >= tag.size() || tag[i] != '=') {
+      return false;
+    }
+    ++i;
+    while (i < tag.size() && IsBlank(tag[i])) {
+      ++i;
+    }
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) {
+      return false;
+    }
+    const char quote = tag[i];
+    const std::size_t close = tag.find(quote, i + 1);
+    if (close == std::string_view::npos) {
+      return false;
+    }
+    out.push_back({name, tag.substr(i + 1, close - i - 1), quote});
+    i = close + 1;
+  }
+}
+
+// Whether every attribute stands as name="value" after a blank, as the passes read keys.
+bool IsKeyed(std::string_view tag, std::size_t name_end) {
+  std::size_t i = name_end;
+  if (i < tag.size() && tag[i] != ' ' && tag[i] != '>' && tag[i] != '/') {
+    return false;
+  }
+  for (;;) {
+    while (i < tag.size() && (tag[i] == ' ' || tag[i] == '\t')) {
+      ++i;
+    }
+    if (i >= tag.size()) {
+      return false;
+    }
+    if (tag[i] == '>' || tag[i] == '/') {
+      return true;
+    }
+    while (i < tag.size() && !IsBlank(tag[i]) && tag[i] != '=' && tag[i] != '>') {
+      ++i;
+    }
+    if (i + 1 >= tag.size() || tag[i] != '=' || tag[i + 1] != '"') {
+      return false;
+    }
+    const std::size_t close = tag.find('"', i + 2);
+    if (close == std::string_view::npos) {
+      return false;
+    }
+    i = close + 1;
+  }
+}
+
+// The tag with its attributes as name="value", one blank apart.
+std::string Keyed(std::string_view tag, std::string_view name, bool empty_element) {
+  std::vector<Attribute> attributes;
+  if (!ReadAttributes(tag, 1 + name.size(), attributes)) {
+    return std::string(tag);
+  }
+  std::string keyed = "<";
+  keyed += name;
+  for (const Attribute& attribute : attributes) {
+    keyed += ' ';
+    keyed += attribute.name;
+    keyed += "=\"";
+    for (const char c : attribute.value) {
+      if (c == '"') {
+        keyed += "&quot;";
+      } else {
+        keyed += c;
+      }
+    }
+    keyed += '"';
+  }
+  keyed += empty_element ? "/>" : ">";
+  return keyed;
+}
+
+}  // namespace
+
+MarkupRelayout::MarkupRelayout(ElementStack& stack, PrefixRenames renames)
+    : stack_(stack), renames_(std::move(renames)) {}
+
+bool MarkupRelayout::Fail(int line, std::string what) {
+  problem_ = "is not well-formed XML: " + what;
+  problem_line_ = line;
+  return false;
+}
+
+bool MarkupRelayout::Take(const MarkupToken& token, std::deque<std::string>& lines) {
+  switch (stage_) {
+    case Stage::kProlog:
+      return TakeProlog(token, lines);
+    case Stage::kBody:
+      return TakeBody(token, lines);
+    case Stage::kAfterRoot:
+      return TakeAfterRoot(token);
+  }
+  return false;
+}
+
+std::string MarkupRelayout::Tag(const MarkupToken& token, bool& modified) const {
+  std::string tag = OnOneLine(token.text);
+  modified = tag != token.text;
+  if (token.kind != MarkupKind::kEndTag && IsPointOrBounds(token.name) &&
+      !IsKeyed(tag, 1 + token.name.size())) {
+    tag = Keyed(tag, token.name, token.kind == MarkupKind::kEmptyElementTag);
+    modified = true;
+  }
+  std::string renamed;
+  if (RenamePrefixes(tag, renames_, renamed)) {
+    tag.swap(renamed);
+  }
+  return tag;
+}
+
+bool MarkupRelayout::TakeProlog(const MarkupToken& token, std::deque<std::string>& lines) {
+  switch (token.kind) {
+    case MarkupKind::kText:
+      if (!IsBlankText(token.text)) {
+        return Fail(token.line, "text stands before the first element");
+      }
+      return true;
+    case MarkupKind::kDeclaration:
+      if (has_declaration_ || !prolog_.empty()) {
+        return Fail(token.line, "the XML declaration stands after other markup");
+      }
+      has_declaration_ = true;
+      prolog_ += OnOneLine(token.text);
+      return true;
+    case MarkupKind::kInstruction:
+    case MarkupKind::kComment:
+    case MarkupKind::kDoctype:
+      // The passes copy exactly two header lines: all that precedes the root goes on the first.
+      prolog_ += OnOneLine(GuardedFromLineTests(token.kind, token.text));
+      return true;
+    case MarkupKind::kCData:
+    case MarkupKind::kEndTag:
+      return Fail(token.line, "markup stands before the first element");
+    case MarkupKind::kStartTag:
+    case MarkupKind::kEmptyElementTag:
+      break;
+  }
+  if (token.name != "gpx") {
+    problem_ = "This file is not a GPX file: its root element is <" + std::string(token.name) +
+               ">, not <gpx>.";
+    problem_line_ = 0;
+    return false;
+  }
+  std::string first = byte_order_mark_;
+  if (!has_declaration_) {
+    first += "<?xml version=\"1.0\" encoding=\"" + merged_encoding_ + "\"?>";
+  }
+  first += prolog_;
+  lines.push_back(std::move(first));
+  // The root's tag keeps its prefixes: it is no line that a pass copies, but for the first
+  // input's, which has nothing renamed.
+  std::string tag = OnOneLine(token.text);
+  gpx_start_tag_ = tag;
+  if (token.kind == MarkupKind::kEmptyElementTag) {
+    // Every merged file ends with "</gpx>" on a line of its own, so an empty root gets one.
+    const std::size_t slash = tag.rfind('/');
+    tag.erase(slash, 1);
+    gpx_start_tag_.erase(gpx_start_tag_.rfind('/'), 1);
+    lines.push_back(std::move(tag));
+    lines.push_back("</gpx>");
+    stage_ = Stage::kAfterRoot;
+  } else {
+    lines.push_back(std::move(tag));
+    stack_.Push("gpx");
+    stage_ = Stage::kBody;
+  }
+  // Whatever follows on the root tag's line is no line of its own.
+  line_has_content_ = true;
+  units_finished_on_line_ = 1;
+  return true;
+}
+
+bool MarkupRelayout::TakeBody(const MarkupToken& token, std::deque<std::string>& lines) {
+  bool modified = false;
+  switch (token.kind) {
+    case MarkupKind::kText:
+      TakeText(token.text, lines);
+      return true;
+    case MarkupKind::kStartTag: {
+      std::string tag = Tag(token, modified);
+      StartUnit(std::move(tag), Unit::kOpenStart, true, stack_.Depth(), modified, lines);
+      leaf_text_at_ = unit_.size();
+      stack_.Push(token.name);
+      return true;
+    }
+    case MarkupKind::kEmptyElementTag: {
+      std::string tag = Tag(token, modified);
+      StartUnit(std::move(tag), Unit::kComplete, true, stack_.Depth(), modified, lines);
+      return true;
+    }
+    case MarkupKind::kEndTag: {
+      if (token.name != stack_.Top()) {
+        return Fail(token.line, "the end tag </" + std::string(token.name) + "> closes <" +
+                                    std::string(stack_.Top()) + ">");
+      }
+      if (stack_.Depth() == 1) {
+        FinishUnit(lines);
+        stack_.Pop();
+        // The passes know the end of an input only by a line that is exactly this.
+        lines.push_back("</gpx>");
+        stage_ = Stage::kAfterRoot;
+        return true;
+      }
+      std::string tag = Tag(token, modified);
+      if (unit_kind_ == Unit::kOpenStart || unit_kind_ == Unit::kLeafText ||
+          unit_kind_ == Unit::kTextRun) {
+        unit_ += tag;
+        unit_modified_ = unit_modified_ || modified;
+        unit_kind_ = Unit::kComplete;
+        trailing_blanks_.clear();
+      } else {
+        StartUnit(std::move(tag), Unit::kComplete, true, stack_.Depth() - 1, modified, lines);
+      }
+      stack_.Pop();
+      return true;
+    }
+    case MarkupKind::kCData: {
+      std::string guarded = GuardedFromLineTests(token.kind, token.text);
+      modified = guarded != token.text;
+      if (unit_kind_ == Unit::kOpenStart || unit_kind_ == Unit::kLeafText ||
+          unit_kind_ == Unit::kTextRun) {
+        unit_ += guarded;
+        unit_modified_ = unit_modified_ || modified;
+        if (unit_kind_ == Unit::kOpenStart) {
+          unit_kind_ = Unit::kLeafText;
+        }
+        trailing_blanks_.clear();
+      } else {
+        StartUnit(std::move(guarded), Unit::kTextRun, false, stack_.Depth(), modified, lines);
+      }
+      return true;
+    }
+    case MarkupKind::kComment:
+    case MarkupKind::kInstruction: {
+      std::string guarded = GuardedFromLineTests(token.kind, token.text);
+      modified = guarded != token.text;
+      StartUnit(std::move(guarded), Unit::kComplete, true, stack_.Depth(), modified, lines);
+      return true;
+    }
+    case MarkupKind::kDeclaration:
+    case MarkupKind::kDoctype:
+      return Fail(token.line,
+                  "a declaration stands inside the <" + std::string(stack_.Top()) + "> element");
+  }
+  return true;
+}
+
+void MarkupRelayout::TakeText(std::string_view text, std::deque<std::string>& lines) {
+  const bool ends_line = text.ends_with('\n');
+  const std::string_view content = ends_line ? text.substr(0, text.size() - 1) : text;
+  if (!content.empty()) {
+    switch (unit_kind_) {
+      case Unit::kOpenStart:
+      case Unit::kLeafText:
+        unit_ += content;
+        unit_kind_ = Unit::kLeafText;
+        break;
+      case Unit::kTextRun:
+        unit_ += content;
+        break;
+      case Unit::kNone:
+      case Unit::kComplete:
+        if (!IsBlankText(content)) {
+          StartUnit(std::string(content), Unit::kTextRun, false, stack_.Depth(), false, lines);
+        } else if (!line_has_content_) {
+          leading_blanks_ += content;
+        } else {
+          trailing_blanks_ += content;
+        }
+        break;
+    }
+  }
+  if (ends_line) {
+    EndLine(lines);
+  }
+}
+
+void MarkupRelayout::StartUnit(std::string text, Unit kind, bool indented, std::size_t depth,
+                               bool modified, std::deque<std::string>& lines) {
+  FinishUnit(lines);
+  unit_ = std::move(text);
+  unit_kind_ = kind;
+  unit_indented_ = indented;
+  unit_depth_ = depth;
+  unit_modified_ = modified;
+  unit_begins_line_ = !line_has_content_;
+  line_has_content_ = true;
+  trailing_blanks_.clear();
+}
+
+void MarkupRelayout::FinishUnit(std::deque<std::string>& lines) {
+  if (unit_kind_ == Unit::kNone) {
+    return;
+  }
+  // Blanks between a start tag and a child are layout, not content.
+  if ((unit_kind_ == Unit::kOpenStart || unit_kind_ == Unit::kLeafText) &&
+      IsBlankText(std::string_view(unit_).substr(leaf_text_at_))) {
+    unit_.resize(leaf_text_at_);
+  }
+  lines.push_back(std::string(unit_indented_ ? 2 * unit_depth_ : 0, ' ') + unit_);
+  ++units_finished_on_line_;
+  unit_kind_ = Unit::kNone;
+}
+
+void MarkupRelayout::EndLine(std::deque<std::string>& lines) {
+  if (unit_kind_ == Unit::kNone && !line_has_content_ && stage_ == Stage::kBody) {
+    // A blank line stays, as it would where the quick check takes it.
+    lines.push_back(leading_blanks_);
+  } else if (unit_kind_ != Unit::kNone) {
+    // A line that held this one unit, unchanged, stays as it was.
+    if (unit_begins_line_ && units_finished_on_line_ == 0 && !unit_modified_) {
+      lines.push_back(leading_blanks_ + unit_ + trailing_blanks_);
+    } else {
+      lines.push_back(std::string(unit_indented_ ? 2 * unit_depth_ : 0, ' ') + unit_);
+    }
+    unit_kind_ = Unit::kNone;
+  }
+  BeginLine();
+}
+
+void MarkupRelayout::BeginLine() {
+  leading_blanks_.clear();
+  trailing_blanks_.clear();
+  line_has_content_ = false;
+  units_finished_on_line_ = 0;
+}
+
+bool MarkupRelayout::TakeAfterRoot(const MarkupToken& token) {
+  // Nothing reads past the closing line; what follows it is only checked.
+  const bool allowed = token.kind == MarkupKind::kComment ||
+                       token.kind == MarkupKind::kInstruction ||
+                       (token.kind == MarkupKind::kText && IsBlankText(token.text));
+  if (!allowed) {
+    return Fail(token.line, "something stands after the end of the <gpx> element");
+  }
+  return true;
+}
+
+bool MarkupRelayout::End(int line, std::deque<std::string>& lines) {
+  switch (stage_) {
+    case Stage::kProlog:
+      return Fail(line, "the file holds no element");
+    case Stage::kBody:
+      FinishUnit(lines);
+      return Fail(line,
+                  "the file ends before the <" + std::string(stack_.Top()) + "> element is closed");
+    case Stage::kAfterRoot:
+      break;
+  }
+  return true;
+}
+
+}  // namespace geoplait

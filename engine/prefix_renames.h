@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace geoplait {
+
+// A namespace prefix of one input that the merged file writes under another name, because the
+// merged gpx start tag binds the prefix to another namespace.
+struct PrefixRename {
+  std::string from;
+  std::string to;
+  bool operator==(const PrefixRename&) const = default;
+};
+using PrefixRenames = std::vector<PrefixRename>;
+
+// Writes tag (a start, end or empty-element tag) into out with every element and attribute
+// name whose prefix is renamed written with the new prefix, and every declaration of such a
+// prefix (xmlns:prefix) declaring the new one. Nothing else of the tag changes. False, and out
+// untouched, when no name needs it.
+bool RenamePrefixes(std::string_view tag, const PrefixRenames& renames, std::string& out);
+
+}  // namespace geoplait
