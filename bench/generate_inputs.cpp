@@ -1,7 +1,12 @@
 // Writes one GPX file in the layout that Garmin's desktop software writes, with pseudo-random
 // but reproducible content: the same seed and size always give the same bytes.
 //
-//   geoplait-bench-generate --seed N --size BYTES [--no-bounds] [--lf|--one-line] OUTPUT
+//   geoplait-bench-generate --seed N --size BYTES [--no-bounds]
+//                           [--lf|--one-line|--one-line-twin|--spread-head] OUTPUT
+//
+// --one-line-twin and --spread-head write the very content of the CR LF file of the same seed
+// and size, in another layout: the whole file on one line, or the gpx start tag over several
+// lines. The benchmark holds each to its twin.
 
 #include <cstdint>
 #include <cstdio>
@@ -35,23 +40,28 @@ struct Options {
   std::uint64_t size = 0;
   bool bounds = true;
   const char* line_end = "\r\n";
+  // Bytes counted for each line end, whatever is written: a twin counts the CR LF it leaves out.
+  std::size_t counted_line_end = 2;
+  bool spread_head = false;
   const char* output = nullptr;
 };
 
 class GpxWriter {
  public:
-  GpxWriter(std::FILE* file, const char* line_end) : file_(file), line_end_(line_end) {}
+  GpxWriter(std::FILE* file, const char* line_end, std::size_t counted_line_end)
+      : file_(file), line_end_(line_end), counted_line_end_(counted_line_end) {}
 
   void Line(const char* text) {
     std::fputs(text, file_);
     std::fputs(line_end_, file_);
-    written_ += std::strlen(text) + std::strlen(line_end_);
+    written_ += std::strlen(text) + counted_line_end_;
   }
   std::uint64_t written() const { return written_; }
 
  private:
   std::FILE* file_;
   const char* line_end_;
+  std::size_t counted_line_end_;
   std::uint64_t written_ = 0;
 };
 
@@ -97,7 +107,7 @@ int Generate(const Options& options) {
   static char buffer[1 << 20];
   std::setvbuf(file, buffer, _IOFBF, sizeof buffer);
   Random random(options.seed);
-  GpxWriter gpx(file, options.line_end);
+  GpxWriter gpx(file, options.line_end, options.counted_line_end);
 
   // The area of the whole file, so that the bounds line is true to its points.
   const std::int64_t base_lat = 46000000 + static_cast<std::int64_t>(random.Below(1000000));
@@ -105,12 +115,23 @@ int Generate(const Options& options) {
   const std::int64_t span = 400000;
 
   gpx.Line("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>");
-  gpx.Line(
-      "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"MapSource 6.16.3\" "
-      "version=\"1.1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-      "xsi:schemaLocation=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3 "
-      "http://www.garmin.com/xmlschemas/GpxExtensions/v3/GpxExtensionsv3.xsd "
-      "http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">");
+  if (options.spread_head) {
+    // As some programs write it: an attribute a line. The same bytes but for the line ends.
+    gpx.Line("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"");
+    gpx.Line(" creator=\"MapSource 6.16.3\"");
+    gpx.Line(" version=\"1.1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"");
+    gpx.Line(
+        " xsi:schemaLocation=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3 "
+        "http://www.garmin.com/xmlschemas/GpxExtensions/v3/GpxExtensionsv3.xsd "
+        "http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">");
+  } else {
+    gpx.Line(
+        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"MapSource 6.16.3\" "
+        "version=\"1.1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3 "
+        "http://www.garmin.com/xmlschemas/GpxExtensions/v3/GpxExtensionsv3.xsd "
+        "http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">");
+  }
   gpx.Line("");
   gpx.Line("  <metadata>");
   gpx.Line("    <link href=\"http://www.garmin.com\">");
@@ -199,8 +220,8 @@ int Generate(const Options& options) {
 
 int Usage() {
   std::fputs(
-      "usage: geoplait-bench-generate --seed N --size BYTES [--no-bounds] [--lf|--one-line] "
-      "OUTPUT\n",
+      "usage: geoplait-bench-generate --seed N --size BYTES [--no-bounds] "
+      "[--lf|--one-line|--one-line-twin|--spread-head] OUTPUT\n",
       stderr);
   return 2;
 }
@@ -219,9 +240,15 @@ int main(int argc, char** argv) {
       options.bounds = false;
     } else if (arg == "--lf") {
       options.line_end = "\n";
+      options.counted_line_end = 1;
     } else if (arg == "--one-line") {
       // The whole file on one line, as current receivers write it.
       options.line_end = "";
+      options.counted_line_end = 0;
+    } else if (arg == "--one-line-twin") {
+      options.line_end = "";
+    } else if (arg == "--spread-head") {
+      options.spread_head = true;
     } else if (options.output == nullptr && !arg.starts_with("-")) {
       options.output = argv[i];
     } else {

@@ -28,6 +28,11 @@ def generate(tool, data_dir):
         ("mem-10M.gpx", 3, 10 * MB, ["--no-bounds"]),
         ("mem-1G.gpx", 4, 1000 * MB, ["--no-bounds"]),
         ("oneline-100M.gpx", 5, 100 * MB, ["--one-line"]),
+        # The content of pair-1.gpx in other layouts, to compare with it.
+        ("twin-oneline.gpx", 1, 100 * MB, ["--one-line-twin"]),
+        ("twin-spread-head.gpx", 1, 100 * MB, ["--spread-head"]),
+        ("mem-10M-oneline.gpx", 6, 10 * MB, ["--no-bounds", "--one-line"]),
+        ("mem-1G-oneline.gpx", 7, 1000 * MB, ["--no-bounds", "--one-line"]),
     ]
     for i in range(200):
         plan.append((os.path.join("many", "part-%03d.gpx" % i), 1000 + i, MB // 2,
@@ -161,7 +166,7 @@ def main():
         ratios.append(("%s:\n  geoplait-merge / %s" % (workload, floor_name), merged, floored,
                        target))
 
-    compare("2 x 100 MB, bounds line", pair, "cat (1 read, 1 write)", cat_once, 2.0)
+    compare("2 x 100 MB, bounds line", pair, "cat (1 read, 1 write)", cat_once, 1.5)
     compare("2 x 100 MB, no bounds line", nobounds, "cat (3 reads, 1 write)", cat_three, 3.0)
     compare("200 x 0.5 MB, bounds line", many, "cat (1 read, 1 write)", cat_once, None)
 
@@ -174,6 +179,22 @@ def main():
     ratios.append(("2 x 100 MB, one write(2) per line:\n  per-line policy / line copier",
                    each_line, copied, 1.15))
 
+    # The same content in other layouts, against its Garmin-layout twin.
+    garmin_twin = [pair[0]]
+    warm(garmin_twin)
+    twin_run = measure(merge_run(garmin_twin), out, args.repeat)
+    merge_peaks.append(twin_run[2])
+    table.add("1 x 100 MB, Garmin layout", "geoplait-merge", size(garmin_twin), twin_run)
+    for name, label in (("twin-oneline.gpx", "the same on one line"),
+                        ("twin-spread-head.gpx", "the same, gpx tag over lines")):
+        paths = [os.path.join(data, name)]
+        warm(paths)
+        run = measure(merge_run(paths), out, args.repeat)
+        merge_peaks.append(run[2])
+        table.add("1 x 100 MB, " + label, "geoplait-merge", size(paths), run)
+        ratios.append(("1 x 100 MB, %s:\n  geoplait-merge / its Garmin-layout twin" % label,
+                       run, twin_run, 2.0))
+
     warm(small)
     small_run = measure(merge_run(small), out, 1)
     table.add("1 x 10 MB, no bounds line", "geoplait-merge", size(small), small_run)
@@ -184,6 +205,14 @@ def main():
     warm(one_line)
     relaid_run = measure(merge_run(one_line), out, args.repeat)
     table.add("1 x 100 MB on one line", "geoplait-merge (re-laid out)", size(one_line), relaid_run)
+    small_one_line = [os.path.join(data, "mem-10M-oneline.gpx")]
+    large_one_line = [os.path.join(data, "mem-1G-oneline.gpx")]
+    warm(small_one_line)
+    small_one_line_run = measure(merge_run(small_one_line), out, 1)
+    table.add("1 x 10 MB on one line", "geoplait-merge", size(small_one_line), small_one_line_run)
+    warm(large_one_line)
+    large_one_line_run = measure(merge_run(large_one_line), out, 1)
+    table.add("1 x 1 GB on one line", "geoplait-merge", size(large_one_line), large_one_line_run)
     s_rss = small_run[2]
     l_rss = large_run[2]
 
@@ -201,10 +230,15 @@ def main():
         print(label)
         print("%-58s %6.2f %6.2f %7s  %s" % (detail, wall, cpu,
                                              "-" if target is None else "%.2f" % target, verdict))
-    growth = (l_rss - s_rss) / 1024
-    print("%-58s %13.2f %7.2f  %s" % ("peak RSS growth 10 MB -> 1 GB (MiB)", growth, 1.0,
-                                      "met" if growth <= 1.0 else "MISSED"))
-    peak = max(merge_peaks + [s_rss, l_rss, relaid_run[2]]) / 1024
+    for label, small_rss, large_rss in (
+            ("peak RSS growth 10 MB -> 1 GB (MiB)", s_rss, l_rss),
+            ("peak RSS growth 10 MB -> 1 GB on one line (MiB)", small_one_line_run[2],
+             large_one_line_run[2])):
+        growth = (large_rss - small_rss) / 1024
+        print("%-58s %13.2f %7.2f  %s" % (label, growth, 1.0,
+                                          "met" if growth <= 1.0 else "MISSED"))
+    peak = max(merge_peaks + [s_rss, l_rss, relaid_run[2], small_one_line_run[2],
+                              large_one_line_run[2]]) / 1024
     print("%-58s %13.2f %7.2f  %s" % ("peak RSS of geoplait-merge (MiB)", peak, 4.0,
                                       "met" if peak < 4.0 else "MISSED"))
     if shutil.which("nproc"):

@@ -68,6 +68,30 @@ inline std::size_t FindControl(std::string_view text) {
   return std::string_view::npos;
 }
 
+// Where the first of a and b stands in text, or npos.
+inline std::size_t FindFirstOf(std::string_view text, char a, char b) {
+  const char* s = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a);
+  const __m128i vb = _mm_set1_epi8(b);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, va), _mm_cmpeq_epi8(chunk, vb));
+    if (const int mask = _mm_movemask_epi8(hits)) {
+      return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    if (s[i] == a || s[i] == b) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 inline std::size_t FindByte(std::string_view text, char c) {
   const void* at = std::memchr(text.data(), c, text.size());
   return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data())

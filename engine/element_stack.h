@@ -2,9 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace geoplait {
 
@@ -27,14 +32,49 @@ class ElementStack {
       slot.long_name.assign(name);
     }
   }
+  // The same, for a name with at least 48 bytes after its start that may be read: the line
+  // check's names stand in a block with its padding behind it.
+  void PushFromPaddedText(const char* name, std::size_t length) {
+    if (length > Slot::kShort || depth_ == slots_.size()) {
+      Push(std::string_view(name, length));
+      return;
+    }
+    Slot& slot = slots_[depth_++];
+    slot.length = length;
+    std::memcpy(slot.name, name, Slot::kShort);
+  }
   void Pop() { --depth_; }
+  // Whether the element on top is named as length bytes at name, which has at least 16 bytes
+  // after its start that may be read.
+  bool TopIs(const char* name, std::size_t length) const {
+    const Slot& slot = slots_[depth_ - 1];
+    if (slot.length != length) {
+      return false;
+    }
+    if (length > 16) {
+      return std::string_view(name, length) == Top();
+    }
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slot.name));
+    const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+    const unsigned wanted = (1U << length) - 1;
+    return (same & wanted) == wanted;
+#else
+    return std::memcmp(name, slot.name, length) == 0;
+#endif
+  }
   std::string_view Top() const {
     const Slot& slot = slots_[depth_ - 1];
     return slot.length <= Slot::kShort ? std::string_view(slot.name, slot.length)
                                        : std::string_view(slot.long_name);
   }
-  std::size_t Depth() const { return depth_; }
-  bool Empty() const { return depth_ == 0; }
+  std::size_t Depth() const {
+    return depth_;
+  }
+  bool Empty() const {
+    return depth_ == 0;
+  }
 
  private:
   struct Slot {

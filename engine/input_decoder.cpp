@@ -24,6 +24,11 @@ const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
 // Whether the passes can read text in this encoding byte by byte: every ASCII character the
 // markup uses stands as its own byte, and no byte of another character looks like one.
 bool ReadableAsBytes(const std::string& name) {
+  // Nearly every input: no need to ask iconv, which costs time and memory to open.
+  if (SameEncoding(name, "UTF-8") || SameEncoding(name, "US-ASCII") ||
+      SameEncoding(name, "ISO-8859-1") || SameEncoding(name, "WINDOWS-1252")) {
+    return true;
+  }
   // The escape sequences of these switch later bytes into another character set.
   std::string upper;
   for (const char c : name) {

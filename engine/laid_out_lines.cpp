@@ -1,6 +1,7 @@
 #include "laid_out_lines.h"
 
 #include "line_source.h"
+#include "point_tags.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -49,20 +50,6 @@ const char* Find(const char* from, const char* end, char c) {
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
-}
-
-// The passes read lat, lon and the four bounds from these tags by fixed keys.
-bool IsPointOrBounds(std::string_view name) {
-  switch (name.size()) {
-    case 3:
-      return name == "wpt";
-    case 5:
-      return name == "trkpt" || name == "rtept";
-    case 6:
-      return name == "bounds";
-    default:
-      return false;
-  }
 }
 
 // "</name>" from at to the end of the line, closing the element on top of the stack. The
@@ -161,20 +148,16 @@ bool TakeLine(const char* line, const char* end, ElementStack& stack, bool& clos
 }
 
 // Where the bytes that the check looks at stand in the first 64 bytes of a line: bit i for
-// byte i. Most lines are shorter, and are checked from these alone, without a loop over their
-// bytes; a longer one goes to TakeLine(). What every line needs is found first; what only a
-// tag with attributes needs, when one comes.
+// byte i. Most lines are shorter, and are checked from these and a few bytes of their own,
+// without a loop over their bytes; a longer one goes to TakeLine().
+//
+// The check needs no more: a '<' can stand neither in a text nor in an attribute value, so the
+// '<' of a line tell its tags, and a line that ends with '>' ends with a tag. A '>' inside a
+// value does not change which line a tag begins and ends on.
 struct LineMasks {
   std::uint64_t control = 0;  // control characters but the tab: the line's end among them
   std::uint64_t lt = 0;
-  std::uint64_t gt = 0;
   std::uint64_t blank = 0;  // blank or tab
-};
-
-struct AttributeMasks {
-  std::uint64_t double_quote = 0;
-  std::uint64_t single_quote = 0;
-  std::uint64_t equals = 0;
 };
 
 #if defined(__SSE2__)
@@ -190,7 +173,6 @@ struct AttributeMasks {
   const __m128i highest_control = _mm_set1_epi8(0x1F);
   const __m128i tab = _mm_set1_epi8('\t');
   const __m128i lt = _mm_set1_epi8('<');
-  const __m128i gt = _mm_set1_epi8('>');
   const __m128i space = _mm_set1_epi8(' ');
   for (int shift = 0; shift < 64; shift += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + shift));
@@ -199,7 +181,6 @@ struct AttributeMasks {
         is_tab, _mm_cmpeq_epi8(_mm_max_epu8(x, highest_control), highest_control)));
     m.control |= control << shift;
     m.lt |= Bits(_mm_cmpeq_epi8(x, lt)) << shift;
-    m.gt |= Bits(_mm_cmpeq_epi8(x, gt)) << shift;
     m.blank |= Bits(_mm_or_si128(is_tab, _mm_cmpeq_epi8(x, space))) << shift;
     if (control != 0) {
       return true;
@@ -215,34 +196,10 @@ struct AttributeMasks {
       return true;
     }
     m.lt |= c == '<' ? bit : 0;
-    m.gt |= c == '>' ? bit : 0;
     m.blank |= c == ' ' || c == '\t' ? bit : 0;
   }
   return false;
 #endif
-}
-
-// The masks that a tag's attributes need, for the bytes from from to to of a short line.
-[[gnu::always_inline]] inline AttributeMasks LoadAttributeMasks(const char* line, int from,
-                                                                int to) {
-  AttributeMasks m;
-#if defined(__SSE2__)
-  for (int shift = from & ~15; shift < to; shift += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + shift));
-    m.double_quote |= Bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('"'))) << shift;
-    m.single_quote |= Bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('\''))) << shift;
-    m.equals |= Bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('='))) << shift;
-  }
-#else
-  for (int i = from; i < to; ++i) {
-    const char c = line[i];
-    const std::uint64_t bit = std::uint64_t{1} << i;
-    m.double_quote |= c == '"' ? bit : 0;
-    m.single_quote |= c == '\'' ? bit : 0;
-    m.equals |= c == '=' ? bit : 0;
-  }
-#endif
-  return m;
 }
 
 // The bits from from (inclusive) on.
@@ -250,35 +207,60 @@ struct AttributeMasks {
   return ~std::uint64_t{0} << from;
 }
 
-// a holds b's bytes; at least 16 bytes after a may be read.
-[[gnu::always_inline]] inline bool SameName(const char* a, std::string_view b) {
+// Whether the attributes of a point or bounds tag, from from to its '>' at to, stand as
+// name="value", as the bounds scan reads them: no single quote, and every '=' straight after a
+// name and straight before a '"'. The line's padding may be read.
+bool IsKeyedTag(const char* line, int from, int to) {
 #if defined(__SSE2__)
-  if (b.size() <= 16 && b.size() > 0) {
-    // The name in the stack's slot has room behind it, and the line its padding.
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data()));
-    const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
-    const unsigned wanted = (1U << b.size()) - 1;
-    return (same & wanted) == wanted;
+  std::uint64_t single_quote = 0;
+  std::uint64_t equals = 0;
+  std::uint64_t double_quote = 0;
+  std::uint64_t blank = 0;
+  for (int shift = from & ~15; shift < to; shift += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + shift));
+    single_quote |= Bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('\''))) << shift;
+    equals |= Bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('='))) << shift;
+    double_quote |= Bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('"'))) << shift;
+    blank |= Bits(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')),
+                               _mm_cmpeq_epi8(x, _mm_set1_epi8('\t'))))
+             << shift;
   }
-#endif
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    if (a[i] != b[i]) {
+  const std::uint64_t tag = From(from) & ~From(to);
+  equals &= tag;
+  return (single_quote & tag) == 0 && ((equals << 1) & ~double_quote) == 0 &&
+         ((blank << 1) & equals) == 0;
+#else
+  for (int i = from; i < to; ++i) {
+    if (line[i] == '\'' || (line[i] == '=' && (line[i + 1] != '"' || IsBlank(line[i - 1])))) {
       return false;
     }
   }
   return true;
+#endif
 }
 
-// "</name>" at the end of the line, from at, that closes the element on top of the stack.
+// Whether the length bytes at a and at b are the same; 16 bytes after each may be read.
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, std::size_t length) {
+#if defined(__SSE2__)
+  if (length <= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+    const unsigned wanted = (1U << length) - 1;
+    return (same & wanted) == wanted;
+  }
+#endif
+  return std::memcmp(a, b, length) == 0;
+}
+
+// "</name>" from at to the end of the line, closing the element on top of the stack. The
+// root's own end tag must be the whole line "</gpx>", as the passes know it.
 [[gnu::always_inline]] inline bool TakeEndTagAtEnd(const char* line, int at, int n,
                                                    ElementStack& stack, bool& closes_root) {
-  const std::string_view top = stack.Top();
-  if (static_cast<std::size_t>(n - at) != top.size() + 3 || !SameName(line + at + 2, top)) {
+  if (!stack.TopIs(line + at + 2, static_cast<std::size_t>(n - at - 3))) {
     return false;
   }
   if (stack.Depth() == 1) {
-    // The root's end tag is the whole line "</gpx>", as the passes know it.
     if (at != 0) {
       return false;
     }
@@ -298,72 +280,72 @@ struct AttributeMasks {
   }
   const int p = __builtin_ctzll(content);
   const std::uint64_t lt = m.lt & in_line;
-  const std::uint64_t gt = m.gt & in_line;
-  const std::uint64_t last = std::uint64_t{1} << (n - 1);
-  if (line[p] != '<') {
-    // Text: alone, or ending the element whose start tag stood on an earlier line.
-    if (lt == 0) {
-      return true;
-    }
-    const int at = __builtin_ctzll(lt);
-    return (lt & (lt - 1)) == 0 && line[at + 1] == '/' && (gt & From(at)) == last &&
-           TakeEndTagAtEnd(line, at, n, stack, closes_root);
+  if (lt == 0) {
+    return true;  // text
   }
-  if (line[p + 1] == '/') {
-    return lt == (std::uint64_t{1} << p) && gt == last &&
+  const bool ends_with_tag = line[n - 1] == '>';
+  const int last_lt = 63 - __builtin_clzll(lt);
+  if (line[p] != '<') {
+    // Text that ends the element whose start tag stood on an earlier line.
+    return (lt & (lt - 1)) == 0 && ends_with_tag && line[last_lt + 1] == '/' &&
+           TakeEndTagAtEnd(line, last_lt, n, stack, closes_root);
+  }
+  const char kind = line[p + 1];
+  if (kind == '/') {
+    return lt == (std::uint64_t{1} << p) && ends_with_tag &&
            TakeEndTagAtEnd(line, p, n, stack, closes_root);
   }
   // Comments, CDATA sections and processing instructions are the re-layout's.
-  if (line[p + 1] == '!' || line[p + 1] == '?') {
+  if (kind == '!' || kind == '?') {
     return false;
   }
-  const std::uint64_t tag_end_bits = gt & From(p);
-  if (tag_end_bits == 0) {
-    return false;
-  }
-  const int tag_end = __builtin_ctzll(tag_end_bits);
-  const bool empty_element = line[tag_end - 1] == '/';
-  int name_end = __builtin_ctzll((m.blank | gt) & From(p + 1));
-  if (name_end == tag_end && empty_element) {
-    --name_end;
-  }
-  const std::string_view name(line + p + 1, static_cast<std::size_t>(name_end - p - 1));
-  if (name.empty() || line[name_end] == '\t' || (lt & From(p + 1) & ~From(tag_end)) != 0) {
-    return false;
-  }
-  if (name_end < tag_end - (empty_element ? 1 : 0)) {
-    // Attributes. A '>' between an odd number of quotes stands in a value, and the tag goes
-    // on; a single quote is the re-layout's to judge.
-    const AttributeMasks a = LoadAttributeMasks(line, name_end, tag_end);
-    const std::uint64_t tag = From(name_end) & ~From(tag_end);
-    if ((a.single_quote & tag) != 0 || (__builtin_popcountll(a.double_quote & tag) & 1) != 0) {
+  const char* const name = line + p + 1;
+  if (last_lt == p) {
+    // One start tag or empty element, or a start tag with text that goes on in the next lines.
+    const char* const tag_end = ends_with_tag
+                                    ? line + n - 1
+                                    : static_cast<const char*>(std::memchr(
+                                          name, '>', static_cast<std::size_t>(line + n - name)));
+    if (tag_end == nullptr) {
       return false;
     }
-    // The keys of a point or bounds tag are read as name="value", with nothing between.
-    const std::uint64_t equals = a.equals & tag;
-    if ((((equals << 1) & ~a.double_quote) != 0 || ((m.blank << 1) & equals) != 0) &&
-        IsPointOrBounds(name)) {
+    const bool empty_element = tag_end[-1] == '/';
+    if (empty_element && !ends_with_tag) {
       return false;
     }
-  }
-  if (tag_end == n - 1) {
+    const std::uint64_t blanks = m.blank & From(p + 1);
+    const char* name_end = blanks != 0 ? line + __builtin_ctzll(blanks) : tag_end;
+    name_end = std::min(name_end, tag_end - (empty_element ? 1 : 0));
+    const std::size_t length = static_cast<std::size_t>(name_end - name);
+    if (length == 0 || *name_end == '\t' ||
+        (IsPointOrBounds(std::string_view(name, length)) &&
+         !IsKeyedTag(line, static_cast<int>(name_end - line), static_cast<int>(tag_end - line)))) {
+      return false;
+    }
     if (!empty_element) {
-      stack.Push(name);
+      stack.PushFromPaddedText(name, length);
     }
     return true;
   }
-  if (empty_element) {
+  // A leaf: start tag, text and "</name>" ending the line, the same name in both tags.
+  if ((lt & ~(std::uint64_t{1} << p) & ~(std::uint64_t{1} << last_lt)) != 0 || !ends_with_tag ||
+      line[last_lt + 1] != '/') {
     return false;
   }
-  // A leaf: its text, then "</name>" ending the line; or text that goes on in the next lines.
-  const std::uint64_t text_lt = lt & From(tag_end + 1);
-  if (text_lt == 0) {
-    stack.Push(name);
+  const std::size_t length = static_cast<std::size_t>(n - last_lt - 3);
+  if (length == 0 || !SameBytes(name, line + last_lt + 2, length)) {
+    return false;
+  }
+  if (name[length] == '>') {
     return true;
   }
-  const int at = __builtin_ctzll(text_lt);
-  return (text_lt & (text_lt - 1)) == 0 && line[at + 1] == '/' && (gt & From(at)) == last &&
-         static_cast<std::size_t>(n - at) == name.size() + 3 && SameName(line + at + 2, name);
+  // A start tag with attributes: closed before the text, and keyed if the bounds scan reads it.
+  const char* const tag_end = static_cast<const char*>(
+      std::memchr(name, '>', static_cast<std::size_t>(line + last_lt - name)));
+  return name[length] == ' ' && tag_end != nullptr && tag_end[-1] != '/' &&
+         !(IsPointOrBounds(std::string_view(name, length)) &&
+           !IsKeyedTag(line, static_cast<int>(name - line) + static_cast<int>(length),
+                       static_cast<int>(tag_end - line)));
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ namespace geoplait {
 // The passes test each piece on its own, so this bound is also what keeps memory flat.
 inline constexpr std::size_t kMaxPieceLength = 5119;
 
-// A whole line whose end a source has found already: its length without the line end, and
-// how far on the next line begins.
+// A piece whose end a source has found already: its length without the line end, and how far
+// on the next piece begins. A piece that does not end its line has nothing between it and the
+// next, so that advance equals length only then.
 struct KnownLine {
   std::uint16_t length;
   std::uint16_t advance;
@@ -40,7 +41,7 @@ class LineSource {
       if (known_ != nullptr) {
         const KnownLine line = *known_++;
         line_ = std::string_view(block_ + pos_, line.length);
-        ends_physical_line_ = true;
+        ends_physical_line_ = line.advance != line.length;
         pos_ += line.advance;
         return true;
       }

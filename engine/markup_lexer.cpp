@@ -43,7 +43,7 @@ void MarkupLexer::CountLines(std::string_view text) {
   }
 }
 
-MarkupLexer::Result MarkupLexer::Next(std::string_view& input, MarkupToken& token) {
+MarkupLexer::Result MarkupLexer::NextInGeneral(std::string_view& input, MarkupToken& token) {
   if (!problem_.empty()) {
     return Result::kError;
   }
@@ -66,12 +66,14 @@ MarkupLexer::Result MarkupLexer::Next(std::string_view& input, MarkupToken& toke
   if (end == npos) {
     partial_.append(input);
     CountLines(input);
-    input = {};
+    input.remove_prefix(input.size());
     return Result::kNeedInput;
   }
   const std::string_view taken = input.substr(0, end);
+  const int line_before = line_;
   CountLines(taken);
   after_line_feed_ = false;
+  token.has_line_feed = line_ != line_before || line_ != token_line_;
   input.remove_prefix(end);
   if (partial_.empty()) {
     return Finish(taken, token);
@@ -93,6 +95,7 @@ MarkupLexer::Result MarkupLexer::Text(std::string_view& input, MarkupToken& toke
   token.text = input.substr(0, end);
   token.name = {};
   token.line = line_;
+  token.has_line_feed = line_feed != npos;
   after_line_feed_ = line_feed != npos;
   if (after_line_feed_) {
     ++line_;

@@ -1,10 +1,24 @@
 #pragma once
 
+#include "byte_search.h"
+
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace geoplait {
+
+// The bytes that may continue a tag's name in the lexer's quick path; any other ends it.
+inline constexpr std::array<bool, 256> kNameBytes = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    table[static_cast<std::size_t>(c)] = c != ' ' && c != '\t' && c != '\n' && c != '\r' &&
+                                         c != '/' && c != '>' && c != '?' && c != '!' && c != '<' &&
+                                         c != '"' && c != '\'' && c != '=';
+  }
+  return table;
+}();
 
 enum class MarkupKind {
   kText,
@@ -26,6 +40,7 @@ struct MarkupToken {
   std::string_view text;
   std::string_view name;  // the element name of a tag
   int line = 1;           // where the token begins
+  bool has_line_feed = false;
 };
 
 // Splits an input into tokens, as its text arrives: a token that the input given ends inside
@@ -38,7 +53,23 @@ class MarkupLexer {
 
   // The next token from the front of input, which it is taken from. kNeedInput once input is
   // used up; kError for markup that is not XML (see Problem()), and from then on.
-  Result Next(std::string_view& input, MarkupToken& token);
+  Result Next(std::string_view& input, MarkupToken& token) {
+    // Most tokens of a large file are plain tags and texts that stand whole in the input: they
+    // are taken here; everything else, and every doubt, is NextInGeneral()'s.
+    if (kind_ == Kind::kNone && input.size() >= 2 && problem_.empty()) {
+      if (input[0] != '<') {
+        return TakeText(input, token);
+      }
+      if (input[1] == '/') {
+        if (TakeSimpleEndTag(input, token)) {
+          return Result::kToken;
+        }
+      } else if (TakeSimpleStartTag(input, token)) {
+        return Result::kToken;
+      }
+    }
+    return NextInGeneral(input, token);
+  }
 
   // Whether the input so far ends inside a token (other than text).
   bool InToken() const { return kind_ != Kind::kNone; }
@@ -56,6 +87,81 @@ class MarkupLexer {
  private:
   enum class Kind { kNone, kOpening, kStartTag, kEndTag, kComment, kCData, kInstruction, kDoctype };
 
+  Result NextInGeneral(std::string_view& input, MarkupToken& token);
+  Result TakeText(std::string_view& input, MarkupToken& token) {
+    // Up to the next markup, or through the next line feed, so that a line's end is seen.
+    std::size_t end = FindFirstOf(input, '<', '\n');
+    const bool line_feed = end != std::string_view::npos && input[end] == '\n';
+    end = end == std::string_view::npos ? input.size() : end + (line_feed ? 1 : 0);
+    token.kind = MarkupKind::kText;
+    token.text = input.substr(0, end);
+    token.name = {};
+    token.line = line_;
+    token.has_line_feed = line_feed;
+    after_line_feed_ = line_feed;
+    line_ += line_feed ? 1 : 0;
+    input.remove_prefix(end);
+    return Result::kToken;
+  }
+  // "</name>", whole in input.
+  bool TakeSimpleEndTag(std::string_view& input, MarkupToken& token) {
+    const std::size_t gt = FindByte(input, '>');
+    if (gt == std::string_view::npos || gt < 3) {
+      return false;
+    }
+    const std::string_view name = input.substr(2, gt - 2);
+    if (FindFirstOf(name, ' ', '\n') != std::string_view::npos || name.find('\t') != name.npos ||
+        name.find('<') != name.npos) {
+      return false;
+    }
+    token = {MarkupKind::kEndTag, input.substr(0, gt + 1), name, line_, false};
+    after_line_feed_ = false;
+    input.remove_prefix(gt + 1);
+    return true;
+  }
+  // A start or empty-element tag on one line, whole in input, its values quoted and free of
+  // '<'.
+  bool TakeSimpleStartTag(std::string_view& input, MarkupToken& token) {
+    std::size_t i = 1;
+    while (i < input.size() && IsNameByte(input[i])) {
+      ++i;
+    }
+    if (i == 1 || i == input.size() ||
+        (input[i] != ' ' && input[i] != '>' && input[i] != '/' && input[i] != '\t')) {
+      return false;
+    }
+    const std::string_view name = input.substr(1, i - 1);
+    for (;;) {
+      const std::size_t at = FindFirstOf(input.substr(i), '"', '\'', '>', '<');
+      if (at == std::string_view::npos) {
+        return false;
+      }
+      i += at;
+      const char c = input[i];
+      if (c == '>') {
+        break;
+      }
+      if (c == '<') {
+        return false;
+      }
+      // A quoted value: to its closing quote, with neither '<' nor a line feed in it.
+      const std::size_t close = FindFirstOf(input.substr(i + 1), c, '<', '\n', c);
+      if (close == std::string_view::npos || input[i + 1 + close] != c) {
+        return false;
+      }
+      i += close + 2;
+    }
+    const std::string_view text = input.substr(0, i + 1);
+    if (text.find('\n') != std::string_view::npos) {
+      return false;
+    }
+    token = {text[i - 1] == '/' ? MarkupKind::kEmptyElementTag : MarkupKind::kStartTag, text, name,
+             line_, false};
+    after_line_feed_ = false;
+    input.remove_prefix(i + 1);
+    return true;
+  }
+  static bool IsNameByte(char c) { return kNameBytes[static_cast<unsigned char>(c)]; }
   Result Text(std::string_view& input, MarkupToken& token);
   // Where the token in hand ends in chunk (one past its last byte), or npos.
   std::size_t ScanForEnd(std::string_view chunk);

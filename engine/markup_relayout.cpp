@@ -1,18 +1,15 @@
 #include "markup_relayout.h"
 
 #include "line_test_guard.h"
+#include "point_tags.h"
 
 #include <algorithm>
 
 namespace geoplait {
 namespace {
 
-bool IsBlank(char c) {
+[[gnu::always_inline]] inline bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-bool IsBlankText(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), IsBlank);
 }
 
 // A line feed inside a tag becomes a blank, as attribute values read it anyway.
@@ -20,11 +17,6 @@ std::string OnOneLine(std::string_view text) {
   std::string line(text);
   std::replace(line.begin(), line.end(), '\n', ' ');
   return line;
-}
-
-// The passes read lat, lon and the four bounds from these tags by fixed keys.
-bool IsPointOrBounds(std::string_view name) {
-  return name == "trkpt" || name == "wpt" || name == "rtept" || name == "bounds";
 }
 
 struct Attribute {
@@ -141,34 +133,39 @@ bool MarkupRelayout::Fail(int line, std::string what) {
   return false;
 }
 
-bool MarkupRelayout::Take(const MarkupToken& token, std::deque<std::string>& lines) {
+bool MarkupRelayout::TakeInGeneral(const MarkupToken& token, MadeLines& lines) {
   switch (stage_) {
     case Stage::kProlog:
       return TakeProlog(token, lines);
     case Stage::kBody:
-      return TakeBody(token, lines);
+      return TakeBodyInGeneral(token, lines);
     case Stage::kAfterRoot:
       return TakeAfterRoot(token);
   }
   return false;
 }
 
-std::string MarkupRelayout::Tag(const MarkupToken& token, bool& modified) const {
-  std::string tag = OnOneLine(token.text);
-  modified = tag != token.text;
-  if (token.kind != MarkupKind::kEndTag && IsPointOrBounds(token.name) &&
-      !IsKeyed(tag, 1 + token.name.size())) {
-    tag = Keyed(tag, token.name, token.kind == MarkupKind::kEmptyElementTag);
+std::string_view MarkupRelayout::TagInGeneral(const MarkupToken& token, bool& modified) {
+  std::string_view tag = token.text;
+  modified = false;
+  if (token.has_line_feed) {
+    tag_ = OnOneLine(tag);
+    tag = tag_;
     modified = true;
   }
-  std::string renamed;
-  if (RenamePrefixes(tag, renames_, renamed)) {
-    tag.swap(renamed);
+  if (token.kind != MarkupKind::kEndTag && IsPointOrBounds(token.name) &&
+      !IsKeyed(tag, 1 + token.name.size())) {
+    tag_ = Keyed(tag, token.name, token.kind == MarkupKind::kEmptyElementTag);
+    tag = tag_;
+    modified = true;
+  }
+  if (!renames_.empty() && RenamePrefixes(tag, renames_, renamed_)) {
+    tag = renamed_;
   }
   return tag;
 }
 
-bool MarkupRelayout::TakeProlog(const MarkupToken& token, std::deque<std::string>& lines) {
+bool MarkupRelayout::TakeProlog(const MarkupToken& token, MadeLines& lines) {
   switch (token.kind) {
     case MarkupKind::kText:
       if (!IsBlankText(token.text)) {
@@ -201,12 +198,13 @@ bool MarkupRelayout::TakeProlog(const MarkupToken& token, std::deque<std::string
     problem_line_ = 0;
     return false;
   }
-  std::string first = byte_order_mark_;
+  lines.BeginLine();
+  lines.Append(byte_order_mark_);
   if (!has_declaration_) {
-    first += "<?xml version=\"1.0\" encoding=\"" + merged_encoding_ + "\"?>";
+    lines.Append("<?xml version=\"1.0\" encoding=\"" + merged_encoding_ + "\"?>");
   }
-  first += prolog_;
-  lines.push_back(std::move(first));
+  lines.AppendText(prolog_);
+  lines.EndLine();
   // The root's tag keeps its prefixes: it is no line that a pass copies, but for the first
   // input's, which has nothing renamed.
   std::string tag = OnOneLine(token.text);
@@ -216,11 +214,11 @@ bool MarkupRelayout::TakeProlog(const MarkupToken& token, std::deque<std::string
     const std::size_t slash = tag.rfind('/');
     tag.erase(slash, 1);
     gpx_start_tag_.erase(gpx_start_tag_.rfind('/'), 1);
-    lines.push_back(std::move(tag));
-    lines.push_back("</gpx>");
+    lines.AddLine(tag);
+    lines.AddLine("</gpx>");
     stage_ = Stage::kAfterRoot;
   } else {
-    lines.push_back(std::move(tag));
+    lines.AddLine(tag);
     stack_.Push("gpx");
     stage_ = Stage::kBody;
   }
@@ -230,22 +228,22 @@ bool MarkupRelayout::TakeProlog(const MarkupToken& token, std::deque<std::string
   return true;
 }
 
-bool MarkupRelayout::TakeBody(const MarkupToken& token, std::deque<std::string>& lines) {
+bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& lines) {
   bool modified = false;
   switch (token.kind) {
     case MarkupKind::kText:
       TakeText(token.text, lines);
       return true;
     case MarkupKind::kStartTag: {
-      std::string tag = Tag(token, modified);
-      StartUnit(std::move(tag), Unit::kOpenStart, true, stack_.Depth(), modified, lines);
-      leaf_text_at_ = unit_.size();
+      const std::string_view tag = Tag(token, modified);
+      StartUnit(tag, Unit::kOpenStart, stack_.Depth(), modified, false, lines);
+      leaf_text_at_ = lines.OpenLine().size();
       stack_.Push(token.name);
       return true;
     }
     case MarkupKind::kEmptyElementTag: {
-      std::string tag = Tag(token, modified);
-      StartUnit(std::move(tag), Unit::kComplete, true, stack_.Depth(), modified, lines);
+      const std::string_view tag = Tag(token, modified);
+      StartUnit(tag, Unit::kComplete, stack_.Depth(), modified, false, lines);
       return true;
     }
     case MarkupKind::kEndTag: {
@@ -257,44 +255,35 @@ bool MarkupRelayout::TakeBody(const MarkupToken& token, std::deque<std::string>&
         FinishUnit(lines);
         stack_.Pop();
         // The passes know the end of an input only by a line that is exactly this.
-        lines.push_back("</gpx>");
+        lines.AddLine("</gpx>");
         stage_ = Stage::kAfterRoot;
         return true;
       }
-      std::string tag = Tag(token, modified);
-      if (unit_kind_ == Unit::kOpenStart || unit_kind_ == Unit::kLeafText ||
-          unit_kind_ == Unit::kTextRun) {
-        unit_ += tag;
-        unit_modified_ = unit_modified_ || modified;
-        unit_kind_ = Unit::kComplete;
-        trailing_blanks_.clear();
-      } else {
-        StartUnit(std::move(tag), Unit::kComplete, true, stack_.Depth() - 1, modified, lines);
-      }
-      stack_.Pop();
+      TakeEndTag(Tag(token, modified), modified, lines);
       return true;
     }
     case MarkupKind::kCData: {
-      std::string guarded = GuardedFromLineTests(token.kind, token.text);
+      guarded_ = GuardedFromLineTests(token.kind, token.text);
+      const std::string_view guarded = guarded_;
       modified = guarded != token.text;
       if (unit_kind_ == Unit::kOpenStart || unit_kind_ == Unit::kLeafText ||
           unit_kind_ == Unit::kTextRun) {
-        unit_ += guarded;
+        lines.AppendText(guarded);
         unit_modified_ = unit_modified_ || modified;
         if (unit_kind_ == Unit::kOpenStart) {
           unit_kind_ = Unit::kLeafText;
         }
         trailing_blanks_.clear();
       } else {
-        StartUnit(std::move(guarded), Unit::kTextRun, false, stack_.Depth(), modified, lines);
+        StartUnit(guarded, Unit::kTextRun, 0, modified, true, lines);
       }
       return true;
     }
     case MarkupKind::kComment:
     case MarkupKind::kInstruction: {
-      std::string guarded = GuardedFromLineTests(token.kind, token.text);
-      modified = guarded != token.text;
-      StartUnit(std::move(guarded), Unit::kComplete, true, stack_.Depth(), modified, lines);
+      guarded_ = GuardedFromLineTests(token.kind, token.text);
+      modified = guarded_ != token.text;
+      StartUnit(guarded_, Unit::kComplete, stack_.Depth(), modified, true, lines);
       return true;
     }
     case MarkupKind::kDeclaration:
@@ -305,74 +294,26 @@ bool MarkupRelayout::TakeBody(const MarkupToken& token, std::deque<std::string>&
   return true;
 }
 
-void MarkupRelayout::TakeText(std::string_view text, std::deque<std::string>& lines) {
-  const bool ends_line = text.ends_with('\n');
-  const std::string_view content = ends_line ? text.substr(0, text.size() - 1) : text;
-  if (!content.empty()) {
-    switch (unit_kind_) {
-      case Unit::kOpenStart:
-      case Unit::kLeafText:
-        unit_ += content;
-        unit_kind_ = Unit::kLeafText;
-        break;
-      case Unit::kTextRun:
-        unit_ += content;
-        break;
-      case Unit::kNone:
-      case Unit::kComplete:
-        if (!IsBlankText(content)) {
-          StartUnit(std::string(content), Unit::kTextRun, false, stack_.Depth(), false, lines);
-        } else if (!line_has_content_) {
-          leading_blanks_ += content;
-        } else {
-          trailing_blanks_ += content;
-        }
-        break;
-    }
-  }
-  if (ends_line) {
-    EndLine(lines);
+void MarkupRelayout::TakeBlankText(std::string_view content) {
+  if (!line_has_content_) {
+    leading_blanks_ += content;
+  } else if (units_finished_on_line_ == 0 && unit_begins_line_) {
+    // Kept only while the line may yet stay as it stood; between units, blanks are layout.
+    trailing_blanks_ += content;
   }
 }
 
-void MarkupRelayout::StartUnit(std::string text, Unit kind, bool indented, std::size_t depth,
-                               bool modified, std::deque<std::string>& lines) {
-  FinishUnit(lines);
-  unit_ = std::move(text);
-  unit_kind_ = kind;
-  unit_indented_ = indented;
-  unit_depth_ = depth;
-  unit_modified_ = modified;
-  unit_begins_line_ = !line_has_content_;
-  line_has_content_ = true;
-  trailing_blanks_.clear();
-}
-
-void MarkupRelayout::FinishUnit(std::deque<std::string>& lines) {
-  if (unit_kind_ == Unit::kNone) {
-    return;
-  }
-  // Blanks between a start tag and a child are layout, not content.
-  if ((unit_kind_ == Unit::kOpenStart || unit_kind_ == Unit::kLeafText) &&
-      IsBlankText(std::string_view(unit_).substr(leaf_text_at_))) {
-    unit_.resize(leaf_text_at_);
-  }
-  lines.push_back(std::string(unit_indented_ ? 2 * unit_depth_ : 0, ' ') + unit_);
-  ++units_finished_on_line_;
-  unit_kind_ = Unit::kNone;
-}
-
-void MarkupRelayout::EndLine(std::deque<std::string>& lines) {
+void MarkupRelayout::EndLine(MadeLines& lines) {
   if (unit_kind_ == Unit::kNone && !line_has_content_ && stage_ == Stage::kBody) {
     // A blank line stays, as it would where the quick check takes it.
-    lines.push_back(leading_blanks_);
+    lines.AddLine(leading_blanks_);
   } else if (unit_kind_ != Unit::kNone) {
     // A line that held this one unit, unchanged, stays as it was.
     if (unit_begins_line_ && units_finished_on_line_ == 0 && !unit_modified_) {
-      lines.push_back(leading_blanks_ + unit_ + trailing_blanks_);
-    } else {
-      lines.push_back(std::string(unit_indented_ ? 2 * unit_depth_ : 0, ' ') + unit_);
+      lines.ReplaceOpenLineStart(unit_indent_, leading_blanks_);
+      lines.Append(trailing_blanks_);
     }
+    lines.EndLine();
     unit_kind_ = Unit::kNone;
   }
   BeginLine();
@@ -396,7 +337,7 @@ bool MarkupRelayout::TakeAfterRoot(const MarkupToken& token) {
   return true;
 }
 
-bool MarkupRelayout::End(int line, std::deque<std::string>& lines) {
+bool MarkupRelayout::End(int line, MadeLines& lines) {
   switch (stage_) {
     case Stage::kProlog:
       return Fail(line, "the file holds no element");

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "element_stack.h"
+#include "made_lines.h"
 #include "markup_lexer.h"
+#include "point_tags.h"
 #include "prefix_renames.h"
 
-#include <deque>
 #include <string>
 #include <string_view>
 
@@ -26,13 +27,39 @@ class MarkupRelayout {
   // Takes one token; the lines it finishes go to lines. A text that ends with a line feed ends
   // the input's line, and with it the unit in hand. False when the token cannot stand where
   // it does (see Problem()).
-  bool Take(const MarkupToken& token, std::deque<std::string>& lines);
+  bool Take(const MarkupToken& token, MadeLines& lines) {
+    // A large file is mostly tags and texts inside the root, taken here without a call.
+    if (stage_ == Stage::kBody) {
+      switch (token.kind) {
+        case MarkupKind::kText:
+          TakeText(token.text, lines);
+          return true;
+        case MarkupKind::kStartTag:
+          if (!NeedsTagWork(token)) {
+            StartUnit(token.text, Unit::kOpenStart, stack_.Depth(), false, false, lines);
+            leaf_text_at_ = lines.OpenLine().size();
+            stack_.Push(token.name);
+            return true;
+          }
+          break;
+        case MarkupKind::kEndTag:
+          if (!NeedsTagWork(token) && stack_.Depth() > 1 && token.name == stack_.Top()) {
+            TakeEndTag(token.text, false, lines);
+            return true;
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    return TakeInGeneral(token, lines);
+  }
   // A new input line begins, after lines that were not re-laid out.
   void BeginLine();
   // The root's end tag was taken as it stood.
   void RootClosed() { stage_ = Stage::kAfterRoot; }
   // The input has ended at line: false when it ends too early.
-  bool End(int line, std::deque<std::string>& lines);
+  bool End(int line, MadeLines& lines);
 
   Stage stage() const { return stage_; }
   void SetByteOrderMark(std::string_view mark) { byte_order_mark_ = mark; }
@@ -55,18 +82,124 @@ class MarkupRelayout {
     kComplete,   // nothing joins it any more
   };
 
-  bool TakeProlog(const MarkupToken& token, std::deque<std::string>& lines);
-  bool TakeBody(const MarkupToken& token, std::deque<std::string>& lines);
+  bool TakeInGeneral(const MarkupToken& token, MadeLines& lines);
+  bool TakeProlog(const MarkupToken& token, MadeLines& lines);
+  bool TakeBodyInGeneral(const MarkupToken& token, MadeLines& lines);
   bool TakeAfterRoot(const MarkupToken& token);
-  void TakeText(std::string_view text, std::deque<std::string>& lines);
-  // Starts a unit; the one in hand is finished first.
-  void StartUnit(std::string text, Unit kind, bool indented, std::size_t depth, bool modified,
-                 std::deque<std::string>& lines);
-  void FinishUnit(std::deque<std::string>& lines);
-  void EndLine(std::deque<std::string>& lines);
+
+  void TakeText(std::string_view text, MadeLines& lines) {
+    const bool ends_line = text.ends_with('\n');
+    // A text runs at most to a line feed, which then ends it: the content holds none.
+    const std::string_view content = ends_line ? text.substr(0, text.size() - 1) : text;
+    if (!content.empty()) {
+      switch (unit_kind_) {
+        case Unit::kOpenStart:
+        case Unit::kLeafText:
+          lines.Append(content);
+          unit_kind_ = Unit::kLeafText;
+          break;
+        case Unit::kTextRun:
+          lines.Append(content);
+          break;
+        case Unit::kNone:
+        case Unit::kComplete:
+          if (!IsBlankText(content)) {
+            StartUnit(content, Unit::kTextRun, 0, false, false, lines);
+          } else {
+            TakeBlankText(content);
+          }
+          break;
+      }
+    }
+    if (ends_line) {
+      EndLine(lines);
+    }
+  }
+  void TakeBlankText(std::string_view content);
+  // The element in hand ends: with the unit in hand when that holds its start, else on a line
+  // of its own.
+  void TakeEndTag(std::string_view tag, bool modified, MadeLines& lines) {
+    if (unit_kind_ == Unit::kOpenStart || unit_kind_ == Unit::kLeafText ||
+        unit_kind_ == Unit::kTextRun) {
+      lines.Append(tag);
+      unit_modified_ = unit_modified_ || modified;
+      unit_kind_ = Unit::kComplete;
+      trailing_blanks_.clear();
+    } else {
+      StartUnit(tag, Unit::kComplete, stack_.Depth() - 1, modified, false, lines);
+    }
+    stack_.Pop();
+  }
+  // Starts a unit, indented by depth unless it is text; the one in hand is finished first.
+  void StartUnit(std::string_view text, Unit kind, std::size_t depth, bool modified,
+                 bool may_hold_line_feeds, MadeLines& lines) {
+    FinishUnit(lines);
+    lines.BeginLine();
+    unit_indent_ = kind == Unit::kTextRun ? 0 : 2 * depth;
+    lines.AppendSpaces(unit_indent_);
+    if (may_hold_line_feeds) {
+      lines.AppendText(text);
+    } else {
+      lines.Append(text);
+    }
+    unit_kind_ = kind;
+    unit_modified_ = modified;
+    unit_begins_line_ = !line_has_content_;
+    line_has_content_ = true;
+    trailing_blanks_.clear();
+  }
+  void FinishUnit(MadeLines& lines) {
+    if (unit_kind_ == Unit::kNone) {
+      return;
+    }
+    // Blanks between a start tag and a child are layout, not content.
+    if (unit_kind_ == Unit::kLeafText && IsBlankText(lines.OpenLine().substr(leaf_text_at_))) {
+      lines.TruncateOpenLine(leaf_text_at_);
+    }
+    lines.EndLine();
+    ++units_finished_on_line_;
+    unit_kind_ = Unit::kNone;
+  }
+  void EndLine(MadeLines& lines);
+  // Whether a tag needs more than to be copied: joined onto one line, keyed, or renamed.
+  bool NeedsTagWork(const MarkupToken& token) const {
+    return token.has_line_feed || !renames_.empty() ||
+           (token.kind != MarkupKind::kEndTag && IsPointOrBounds(token.name) &&
+            !LooksKeyed(token.text, token.name.size()));
+  }
+  // A quick look at a point or bounds tag that the lexer has taken: whether every '=' stands
+  // straight after a name and before a '"', with no single quote about. A doubt goes to the
+  // exact reading (TagInGeneral()), which gives the same tag for one that passes here.
+  static bool LooksKeyed(std::string_view tag, std::size_t name_size) {
+    const char after_name = tag[1 + name_size];
+    if (after_name != ' ' && after_name != '>' && after_name != '/') {
+      return false;
+    }
+    for (std::size_t at = FindFirstOf(tag, '=', '\''); at != std::string_view::npos;) {
+      if (tag[at] == '\'' || tag[at + 1] != '"' || tag[at - 1] == ' ' || tag[at - 1] == '\t') {
+        return false;
+      }
+      const std::size_t next = FindFirstOf(tag.substr(at + 1), '=', '\'');
+      at = next == std::string_view::npos ? next : at + 1 + next;
+    }
+    return true;
+  }
   // The tag as it goes on its line: on one line, keyed if it is a point or bounds tag, its
-  // prefixes renamed. modified says whether anything but renaming changed it.
-  std::string Tag(const MarkupToken& token, bool& modified) const;
+  // prefixes renamed. modified says whether anything but renaming changed it. Valid until the
+  // next call.
+  std::string_view Tag(const MarkupToken& token, bool& modified) {
+    modified = false;
+    return NeedsTagWork(token) ? TagInGeneral(token, modified) : token.text;
+  }
+  std::string_view TagInGeneral(const MarkupToken& token, bool& modified);
+  static bool IsBlankText(std::string_view text) {
+    for (const char c : text) {
+      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+        return false;
+      }
+    }
+    return true;
+  }
   bool Fail(int line, std::string what);
 
   ElementStack& stack_;
@@ -78,13 +211,12 @@ class MarkupRelayout {
   bool has_declaration_ = false;
   std::string gpx_start_tag_;
 
-  std::string unit_;
+  // The unit in hand is the open line of the made lines, built in place.
   Unit unit_kind_ = Unit::kNone;
-  bool unit_indented_ = false;
-  std::size_t unit_depth_ = 0;
+  std::size_t unit_indent_ = 0;  // the blanks it was given in front
   bool unit_modified_ = false;
   bool unit_begins_line_ = false;
-  std::size_t leaf_text_at_ = 0;  // where a leaf candidate's text begins in unit_
+  std::size_t leaf_text_at_ = 0;  // where a leaf candidate's text begins in it
 
   // The input line in hand: the blanks before its first unit and after its last, whether
   // anything but blanks has come, and how many units were finished on it.
@@ -95,6 +227,11 @@ class MarkupRelayout {
 
   std::string problem_;
   int problem_line_ = 0;
+
+  // Room for what a token becomes, kept from one token to the next.
+  std::string tag_;
+  std::string renamed_;
+  std::string guarded_;
 };
 
 }  // namespace geoplait

@@ -49,8 +49,9 @@ RelaidLineSource::RelaidLineSource(std::unique_ptr<InputDecoder> input, PrefixRe
       // A line taken as it stands would keep names that need renaming.
       quick_check_(renames.empty()),
       relayout_(stack_, std::move(renames)),
-      carry_(2 * kMaxPieceLength + ByteSource::kPadding),
-      known_lines_(kKnownLines) {
+      // Not cleared: only what a line writes is read, so only the pages it needs are touched.
+      carry_(std::make_unique_for_overwrite<char[]>(2 * kMaxPieceLength + ByteSource::kPadding)),
+      known_lines_(std::make_unique_for_overwrite<KnownLine[]>(kKnownLines)) {
   const bool any = NextBlock();
   relayout_.SetMergedEncoding(input_->MergedEncoding());
   if (any && std::string_view(data_, size_).starts_with(kByteOrderMark)) {
@@ -59,53 +60,44 @@ RelaidLineSource::RelaidLineSource(std::unique_ptr<InputDecoder> input, PrefixRe
   }
   StartRelayout();
   // The engine needs the gpx start tag before the passes read a line.
-  while (!stopped_ && relayout_.stage() == MarkupRelayout::Stage::kProlog) {
-    RelayoutStep();
+  while (!stopped_ && relayout_.stage() == MarkupRelayout::Stage::kProlog && RelayoutStep()) {
   }
 }
 
 bool RelaidLineSource::ReadPiece() {
   for (;;) {
-    if (DeliverMadeLine()) {
-      return true;
+    if (made_handed_) {
+      made_.ClearEnded();
+      made_handed_ = false;
     }
-    if (stopped_) {
-      return false;
-    }
-    if (!relaying_) {
+    if (!relaying_ || stopped_) {
+      // Made lines come before what follows them.
+      if (!made_.Empty()) {
+        return DeliverMadeLines();
+      }
+      if (stopped_) {
+        return false;
+      }
       if (TakeLinesAsTheyStand()) {
         return true;
       }
-    } else {
-      RelayoutStep();
+      continue;
+    }
+    while (relaying_ && !stopped_ && made_.EndedSize() < kMadeBatch && RelayoutStep()) {
+    }
+    if (!made_.Empty()) {
+      return DeliverMadeLines();
     }
   }
 }
 
-bool RelaidLineSource::DeliverMadeLine() {
-  if (!current_open_) {
-    if (made_.empty()) {
-      return false;
-    }
-    current_ = std::move(made_.front());
-    made_.pop_front();
-    current_pos_ = 0;
-    current_open_ = true;
-  }
-  // A text or a comment may hold line feeds: each one ends a line, as in the input.
-  const std::string_view rest = std::string_view(current_).substr(current_pos_);
-  const std::size_t line_feed = rest.find('\n');
-  if (line_feed != std::string_view::npos && line_feed <= kMaxPieceLength) {
-    SetLine(rest.substr(0, line_feed), true);
-    current_pos_ += line_feed + 1;
-  } else if (rest.size() <= kMaxPieceLength) {
-    SetLine(rest, true);
-    current_open_ = false;
-  } else {
-    SetLine(rest.substr(0, kMaxPieceLength), false);
-    current_pos_ += kMaxPieceLength;
-  }
-  return true;
+bool RelaidLineSource::DeliverMadeLines() {
+  block_ = made_.Data();
+  pos_ = 0;
+  len_ = made_.EndedSize();
+  known_ = made_.Lines().data();
+  made_handed_ = true;
+  return ReadLine();
 }
 
 bool RelaidLineSource::TakeLinesAsTheyStand() {
@@ -115,15 +107,15 @@ bool RelaidLineSource::TakeLinesAsTheyStand() {
     }
     return false;
   }
-  const LaidOutRun run = TakeLaidOutLines(data_ + cursor_, size_ - cursor_, stack_,
-                                          known_lines_.data(), known_lines_.size());
+  const LaidOutRun run =
+      TakeLaidOutLines(data_ + cursor_, size_ - cursor_, stack_, known_lines_.get(), kKnownLines);
   if (run.size > 0) {
     lines_done_ += run.lines;
     // The base class hands the run out line by line, straight from the block.
     block_ = data_;
     pos_ = cursor_;
     len_ = cursor_ + run.size;
-    known_ = known_lines_.data();
+    known_ = known_lines_.get();
     cursor_ = len_;
     if (run.stop == LaidOutRun::Stop::kRootClosed) {
       relayout_.RootClosed();
@@ -144,7 +136,7 @@ bool RelaidLineSource::TakeLineAcrossBlocks() {
     StartRelayout();
     return false;
   }
-  std::memcpy(carry_.data(), data_ + cursor_, rest);
+  std::memcpy(carry_.get(), data_ + cursor_, rest);
   carry_size_ = rest;
   cursor_ = size_;
   const bool more = NextBlock();
@@ -154,9 +146,9 @@ bool RelaidLineSource::TakeLineAcrossBlocks() {
   if (!more) {
     // The input's last line, without a line end.
     bool closes_root = false;
-    if (rest > 0 && IsLaidOutLastLine(std::string_view(carry_.data(), rest), stack_, closes_root)) {
+    if (rest > 0 && IsLaidOutLastLine(std::string_view(carry_.get(), rest), stack_, closes_root)) {
       ++lines_done_;
-      SetLine(std::string_view(carry_.data(), rest), true);
+      SetLine(std::string_view(carry_.get(), rest), true);
       if (closes_root) {
         relayout_.RootClosed();
       }
@@ -169,18 +161,18 @@ bool RelaidLineSource::TakeLineAcrossBlocks() {
     if (const void* line_feed = std::memchr(data_, '\n', look)) {
       const std::size_t take =
           static_cast<std::size_t>(static_cast<const char*>(line_feed) - data_) + 1;
-      std::memcpy(carry_.data() + rest, data_, take);
+      std::memcpy(carry_.get() + rest, data_, take);
       carry_size_ = rest + take;
       cursor_ = take;
       KnownLine line;
-      const LaidOutRun run = TakeLaidOutLines(carry_.data(), carry_size_, stack_, &line, 1);
+      const LaidOutRun run = TakeLaidOutLines(carry_.get(), carry_size_, stack_, &line, 1);
       if (run.size == carry_size_) {
         ++lines_done_;
         std::size_t length = carry_size_ - 1;
         if (length > 0 && carry_[length - 1] == '\r') {
           --length;
         }
-        SetLine(std::string_view(carry_.data(), length), true);
+        SetLine(std::string_view(carry_.get(), length), true);
         if (run.stop == LaidOutRun::Stop::kRootClosed) {
           relayout_.RootClosed();
           StartRelayout();
@@ -191,7 +183,7 @@ bool RelaidLineSource::TakeLineAcrossBlocks() {
   }
   // The carried line goes to the lexer, in the form it takes.
   StartRelayout();
-  std::size_t size = MakeLineFeeds(carry_.data(), carry_size_);
+  std::size_t size = MakeLineFeeds(carry_.get(), carry_size_);
   if (size > 0 && carry_[size - 1] == '\r') {
     const bool ends_line = cursor_ >= size_ || (data_[cursor_] != '\n' && data_[cursor_] != '\r');
     if (ends_line) {
@@ -200,13 +192,13 @@ bool RelaidLineSource::TakeLineAcrossBlocks() {
       --size;
     }
   }
-  const std::size_t control = FindControl(std::string_view(carry_.data(), size));
+  const std::size_t control = FindControl(std::string_view(carry_.get(), size));
   if (control != std::string_view::npos) {
     // The lexer meets the character where it stands and tells it.
-    lexer_input_ = std::string_view(carry_.data(), control);
+    lexer_input_ = std::string_view(carry_.get(), control);
     carry_bad_ = carry_[control];
   } else {
-    lexer_input_ = std::string_view(carry_.data(), size);
+    lexer_input_ = std::string_view(carry_.get(), size);
   }
   lexer_input_in_block_ = false;
   return false;
@@ -220,36 +212,47 @@ void RelaidLineSource::StartRelayout() {
   lexer_input_in_block_ = false;
 }
 
-void RelaidLineSource::RelayoutStep() {
+bool RelaidLineSource::RelayoutStep() {
   if (lexer_input_.empty() && !NextRelayoutInput()) {
-    return;
+    return !stopped_ && made_.Empty();
   }
+  // Tokens in a row, for as long as the input in hand lasts and the batch has room.
   MarkupToken token;
-  switch (lexer_.Next(lexer_input_, token)) {
-    case MarkupLexer::Result::kNeedInput:
-      return;
-    case MarkupLexer::Result::kError:
-      Refuse(lexer_.ProblemLine(), "is not well-formed XML: " + lexer_.Problem());
-      return;
-    case MarkupLexer::Result::kToken:
-      break;
-  }
-  if (!relayout_.Take(token, made_)) {
-    Refuse(relayout_.ProblemLine(), relayout_.Problem());
-    return;
-  }
-  // At the start of a line in the block, the quick check takes over again.
-  if (token.kind == MarkupKind::kText && token.text.ends_with('\n') &&
-      relayout_.stage() == MarkupRelayout::Stage::kBody &&
-      (lexer_input_in_block_ || lexer_input_.empty()) && carry_bad_ == 0 && quick_check_) {
-    if (lexer_input_in_block_) {
-      cursor_ = static_cast<std::size_t>(lexer_input_.data() - data_);
+  while (made_.EndedSize() < kMadeBatch) {
+    switch (lexer_.Next(lexer_input_, token)) {
+      case MarkupLexer::Result::kNeedInput:
+        return true;
+      case MarkupLexer::Result::kError:
+        Refuse(lexer_.ProblemLine(), "is not well-formed XML: " + lexer_.Problem());
+        return false;
+      case MarkupLexer::Result::kToken:
+        break;
     }
-    lexer_input_ = {};
-    lexer_input_in_block_ = false;
-    lines_done_ = lexer_.Line() - 1;
-    relaying_ = false;
+    if (!relayout_.Take(token, made_)) {
+      Refuse(relayout_.ProblemLine(), relayout_.Problem());
+      return false;
+    }
+    // At the start of a line in the block, the quick check takes over again.
+    if (token.has_line_feed && token.kind == MarkupKind::kText &&
+        relayout_.stage() == MarkupRelayout::Stage::kBody &&
+        (lexer_input_in_block_ || lexer_input_.empty()) && carry_bad_ == 0 && quick_check_) {
+      if (lexer_input_in_block_) {
+        cursor_ = static_cast<std::size_t>(lexer_input_.data() - data_);
+      } else if (copy_end_ != 0) {
+        cursor_ = copy_end_;
+        copy_end_ = 0;
+      }
+      lexer_input_ = {};
+      lexer_input_in_block_ = false;
+      lines_done_ = lexer_.Line() - 1;
+      relaying_ = false;
+      return true;
+    }
+    if (lexer_input_.empty() || relayout_.stage() != MarkupRelayout::Stage::kBody) {
+      return true;
+    }
   }
+  return true;
 }
 
 bool RelaidLineSource::NextRelayoutInput() {
@@ -262,16 +265,22 @@ bool RelaidLineSource::NextRelayoutInput() {
       cursor_ = static_cast<std::size_t>(lexer_input_.data() - data_);
       lexer_input_in_block_ = false;
     }
+    if (copy_end_ != 0) {
+      // The copy of a line with CRs in it is used up.
+      if (copy_bad_ != 0) {
+        Refuse(lexer_.Line(), ControlCharacterProblem(copy_bad_));
+        return false;
+      }
+      cursor_ = copy_end_;
+      copy_end_ = 0;
+    }
     if (line_feed_due_) {
       line_feed_due_ = false;
       lexer_input_ = "\n";
       return true;
     }
     if (cursor_ < size_) {
-      PrepareBlockForLexer();
-      if (cursor_ < lexer_end_) {
-        lexer_input_ = std::string_view(data_ + cursor_, lexer_end_ - cursor_);
-        lexer_input_in_block_ = true;
+      if (LineForLexer()) {
         return true;
       }
       const char c = data_[cursor_];
@@ -286,11 +295,13 @@ bool RelaidLineSource::NextRelayoutInput() {
         while (cursor_ < size_ && data_[cursor_] == '\0') {
           ++cursor_;
         }
-        lexer_end_ = cursor_;
-        block_prepared_ = false;
         continue;
       }
       Refuse(lexer_.Line(), ControlCharacterProblem(c));
+      return false;
+    }
+    // A pass may need no more than the lines made so far: no block is read before they go.
+    if (!made_.Empty()) {
       return false;
     }
     if (!NextBlock()) {
@@ -312,13 +323,41 @@ bool RelaidLineSource::NextRelayoutInput() {
   }
 }
 
-void RelaidLineSource::PrepareBlockForLexer() {
-  if (!block_prepared_) {
-    block_prepared_ = true;
-    size_ = cursor_ + MakeLineFeeds(data_ + cursor_, size_ - cursor_);
+bool RelaidLineSource::LineForLexer() {
+  // One input line at a time, so that only a line with CRs in it is copied.
+  const std::string_view rest(data_ + cursor_, size_ - cursor_);
+  const std::size_t line_feed = FindByte(rest, '\n');
+  std::string_view line =
+      rest.substr(0, line_feed == std::string_view::npos ? rest.size() : line_feed + 1);
+  if (FindByte(line, '\r') == std::string_view::npos) {
+    const std::size_t control = FindControl(line);
+    if (control == 0) {
+      return false;
+    }
+    lexer_input_ = line.substr(0, control);
+    lexer_input_in_block_ = true;
+    return true;
   }
-  const std::size_t control = FindControl(std::string_view(data_ + cursor_, size_ - cursor_));
-  lexer_end_ = control == std::string_view::npos ? size_ : cursor_ + control;
+  // A CR that ends the block waits for the next one to tell whether it ends a line.
+  if (line.size() == rest.size() && line.back() == '\r') {
+    line.remove_suffix(1);
+    if (line.empty()) {
+      return false;
+    }
+  }
+  copy_.assign(line);
+  copy_.resize(MakeLineFeeds(copy_.data(), copy_.size()));
+  copy_end_ = cursor_ + line.size();
+  copy_bad_ = 0;
+  std::string_view copy = copy_;
+  if (const std::size_t control = FindControl(copy); control != std::string_view::npos) {
+    const bool padding =
+        copy[control] == '\0' && relayout_.stage() == MarkupRelayout::Stage::kAfterRoot;
+    copy_bad_ = padding ? 0 : copy[control];
+    copy = copy.substr(0, control);
+  }
+  lexer_input_ = copy;
+  return true;
 }
 
 bool RelaidLineSource::NextBlock() {
@@ -343,7 +382,6 @@ bool RelaidLineSource::NextBlock() {
   data_ = block.data();
   size_ = block.size();
   cursor_ = 0;
-  block_prepared_ = false;
   return true;
 }
 

@@ -3,12 +3,12 @@
 #include "element_stack.h"
 #include "input_decoder.h"
 #include "line_source.h"
+#include "made_lines.h"
 #include "markup_lexer.h"
 #include "markup_relayout.h"
 #include "prefix_renames.h"
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,18 +41,23 @@ class RelaidLineSource final : public LineSource {
 
  private:
   bool ReadPiece() override;
-  bool DeliverMadeLine();
+  // Hands the lines made so far to the base class, as a block of known lines.
+  bool DeliverMadeLines();
   // At the start of a line: hands out the lines that stand laid out, or leaves the line to the
   // re-layout. True when a piece was delivered.
   bool TakeLinesAsTheyStand();
   bool TakeLineAcrossBlocks();
   void StartRelayout();
-  void RelayoutStep();
+  // One token through the re-layout. False when it waits for the made lines to be taken
+  // before it reads on.
+  bool RelayoutStep();
   bool NextRelayoutInput();
   bool NextBlock();
   void EndOfInput();
-  // Makes line ends in the rest of the block line feeds alone, once for each block.
-  void PrepareBlockForLexer();
+  // The next input line, or what of it comes before a control character, for the lexer: in
+  // the block where it holds no CR, else a copy with its line ends made line feeds alone.
+  // False when a control character stands at the cursor.
+  bool LineForLexer();
   void Refuse(int line, const std::string& problem);
   int LineInHand() const;
 
@@ -69,27 +74,29 @@ class RelaidLineSource final : public LineSource {
   std::size_t cursor_ = 0;
   bool input_ended_ = false;
   // A line that the block in hand ends inside, put together with the next block's start.
-  std::vector<char> carry_;
+  std::unique_ptr<char[]> carry_;
   std::size_t carry_size_ = 0;
   char carry_bad_ = 0;  // a control character that the carried line holds
 
   // The lines of a run that the quick check took, for the base class to hand out.
   static constexpr std::size_t kKnownLines = 4096;
-  std::vector<KnownLine> known_lines_;
+  std::unique_ptr<KnownLine[]> known_lines_;
 
   bool relaying_ = true;          // the lexer has the input, not the quick check
   std::string_view lexer_input_;  // what the lexer has not taken yet
   bool lexer_input_in_block_ = false;
-  bool block_prepared_ = false;
-  std::size_t lexer_end_ = 0;   // where a control character stops the lexer in the block
+  std::string copy_;            // a line with CRs in it, as the lexer takes it
+  std::size_t copy_end_ = 0;    // where in the block the copied line ends; 0 without a copy
+  char copy_bad_ = 0;           // a control character in the copied line
   bool cr_pending_ = false;     // a CR ended the last block: whether it ends a line comes next
   bool line_feed_due_ = false;  // that CR ended a line
   int lines_done_ = 0;          // lines taken as they stand, and before them
 
-  std::deque<std::string> made_;  // lines the re-layout made, not yet delivered
-  std::string current_;           // the made line being delivered, in pieces
-  std::size_t current_pos_ = 0;
-  bool current_open_ = false;
+  // Lines the re-layout made; handed out together once this many bytes have come, or before
+  // the next block is read.
+  static constexpr std::size_t kMadeBatch = 16 * 1024;
+  MadeLines made_;
+  bool made_handed_ = false;  // the base class is handing them out
 
   bool stopped_ = false;
   int error_ = 0;

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "line_source.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace geoplait {
+
+// Lines that the re-layout makes, in one buffer, so that the passes take them as they take the
+// lines of a block (LineSource's known lines), without a copy or a call each. The last line
+// may still be open: it is built in place, and goes to the passes once it has ended. A line
+// feed in a text ends a line there, as in the input, and a line longer than a piece comes in
+// pieces.
+class MadeLines {
+ public:
+  void BeginLine() {
+    line_start_ = size_;
+    line_feeds_ = false;
+  }
+  void Append(std::string_view text) {
+    Reserve(text.size());
+    std::memcpy(data_.get() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  // Text that may hold line feeds, each of which ends a line.
+  void AppendText(std::string_view text) {
+    Append(text);
+    line_feeds_ = true;
+  }
+  void AppendSpaces(std::size_t count) {
+    Reserve(count + kBlankRun);
+    if (count <= kBlankRun) {
+      // A fixed-size copy, no call: indentation is mostly a few levels deep.
+      std::memcpy(data_.get() + size_, kBlanks, kBlankRun);
+    } else {
+      std::memset(data_.get() + size_, ' ', count);
+    }
+    size_ += count;
+  }
+  // The open line, as far as it has come.
+  std::string_view OpenLine() const {
+    return std::string_view(data_.get() + line_start_, size_ - line_start_);
+  }
+  void TruncateOpenLine(std::size_t size) { size_ = line_start_ + size; }
+  // Puts with in place of the open line's first size bytes.
+  void ReplaceOpenLineStart(std::size_t size, std::string_view with) {
+    const std::size_t rest = size_ - line_start_ - size;
+    Reserve(with.size());
+    char* start = data_.get() + line_start_;
+    std::memmove(start + with.size(), start + size, rest);
+    std::memcpy(start, with.data(), with.size());
+    size_ = line_start_ + with.size() + rest;
+  }
+  void EndLine() {
+    if (line_feeds_ || size_ - line_start_ > kMaxPieceLength) {
+      EndLongLine();
+    } else {
+      const auto length = static_cast<std::uint16_t>(size_ - line_start_);
+      lines_.push_back({length, static_cast<std::uint16_t>(length + 1)});
+    }
+    data_[size_++] = '\n';
+    ended_size_ = size_;
+    line_start_ = size_;
+  }
+  void AddLine(std::string_view text) {
+    BeginLine();
+    AppendText(text);
+    EndLine();
+  }
+
+  bool Empty() const { return lines_.empty(); }
+  // The bytes of the ended lines, and their entries; valid until ClearEnded().
+  const char* Data() const { return data_.get(); }
+  std::size_t EndedSize() const { return ended_size_; }
+  const std::vector<KnownLine>& Lines() const { return lines_; }
+  // Forgets the ended lines and keeps an open one; the memory stays for the next lines.
+  void ClearEnded() {
+    std::memmove(data_.get(), data_.get() + ended_size_, size_ - ended_size_);
+    size_ -= ended_size_;
+    line_start_ -= std::min(line_start_, ended_size_);
+    ended_size_ = 0;
+    lines_.clear();
+  }
+
+ private:
+  // Room for count more bytes and the line end.
+  void Reserve(std::size_t count) {
+    if (size_ + count + 1 > capacity_) {
+      Grow(count);
+    }
+  }
+  void Grow(std::size_t count) {
+    const std::size_t capacity = std::max(2 * capacity_, size_ + count + 1 + 4096);
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+  }
+  // A line with line feeds in it, or too long for one piece.
+  void EndLongLine() {
+    std::size_t start = line_start_;
+    const char* const text = data_.get();
+    for (;;) {
+      const void* line_feed = std::memchr(text + start, '\n', size_ - start);
+      const std::size_t stop =
+          line_feed ? static_cast<std::size_t>(static_cast<const char*>(line_feed) - text)
+                    : size_;
+      while (stop - start > kMaxPieceLength) {
+        lines_.push_back({static_cast<std::uint16_t>(kMaxPieceLength),
+                          static_cast<std::uint16_t>(kMaxPieceLength)});
+        start += kMaxPieceLength;
+      }
+      lines_.push_back({static_cast<std::uint16_t>(stop - start),
+                        static_cast<std::uint16_t>(stop - start + 1)});
+      if (line_feed == nullptr) {
+        return;
+      }
+      start = stop + 1;
+    }
+  }
+
+  static constexpr std::size_t kBlankRun = 32;
+  static constexpr char kBlanks[kBlankRun + 1] = "                                ";
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+  std::size_t line_start_ = 0;
+  std::size_t ended_size_ = 0;
+  bool line_feeds_ = false;  // the open line may hold line feeds
+  std::vector<KnownLine> lines_;
+};
+
+}  // namespace geoplait
