@@ -448,6 +448,10 @@ bool InputDecoder::ConvertToUtf8(std::string& utf8) {
   if (error == E2BIG) {
     return true;
   }
+  // What follows an end-of-file mark is not read, however it is written.
+  if (utf8.find(kEndOfFileMark) != std::string::npos) {
+    return true;
+  }
   Fail("is not valid " + input_.name + ", " + EncodingClaim(input_), true);
   return false;
 }

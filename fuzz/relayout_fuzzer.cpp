@@ -1,0 +1,282 @@
+// The reading path of the re-layout, from bytes to the lines the passes take, over fuzzed
+// inputs. Whatever the blocks the bytes come in, the lines and the verdict must be the same;
+// and where the input is taken as well-formed, the lines must keep every rule the passes rely
+// on: the head on lines 1 and 2, each tag whole on one line, at most one element a line but
+// for a leaf, no text the passes look for inside a comment or a CDATA section, point and
+// bounds values in double quotes, and "</gpx>" alone on the last line. A tag's attributes are
+// judged alike wherever the tag stands in a line, and lines of a shape seen before are taken
+// as the line check takes them.
+
+#include "fuzz_input_file.h"
+#include "byte_search.h"
+#include "input_decoder.h"
+#include "laid_out_lines.h"
+#include "markup_lexer.h"
+#include "relaid_line_source.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using geoplait::fuzzing::Fail;
+
+// The fuzz bytes in blocks of a chosen size, with the padding every ByteSource gives.
+class BlockSource final : public geoplait::ByteSource {
+ public:
+  BlockSource(std::string_view bytes, std::size_t block_size)
+      : bytes_(bytes), block_size_(block_size) {}
+  std::span<char> Read() override {
+    if (pos_ >= bytes_.size()) {
+      return {};
+    }
+    const std::size_t size = std::min(block_size_, bytes_.size() - pos_);
+    block_.assign(bytes_.substr(pos_, size));
+    block_.append(kPadding, '<');
+    pos_ += size;
+    return {block_.data(), size};
+  }
+  int Error() const override { return 0; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t block_size_;
+  std::size_t pos_ = 0;
+  std::string block_;
+};
+
+struct Read {
+  std::vector<std::string> lines;
+  int error = 0;
+  std::string detail;
+  // The same verdict, and for an input that was read whole, the same lines. (What comes
+  // before an error goes nowhere: the merge stops there.)
+  bool operator==(const Read& other) const {
+    return error == other.error && detail == other.detail && (error != 0 || lines == other.lines);
+  }
+};
+
+Read ReadRelaid(std::string_view bytes, std::size_t block_size) {
+  geoplait::RelaidLineSource relaid(
+      std::make_unique<geoplait::InputDecoder>(std::make_unique<BlockSource>(bytes, block_size),
+                                               ""),
+      {});
+  Read read;
+  bool new_line = true;
+  while (relaid.ReadLine()) {
+    const std::string_view piece = relaid.Line();
+    if (piece.size() > geoplait::kMaxPieceLength || piece.find('\n') != piece.npos) {
+      Fail("a piece longer than a read may take, or with a line feed in it");
+    }
+    if (new_line) {
+      read.lines.emplace_back();
+    }
+    read.lines.back() += piece;
+    new_line = relaid.EndsPhysicalLine();
+  }
+  read.error = relaid.Error();
+  read.detail = relaid.ErrorDetail();
+  return read;
+}
+
+constexpr std::array<std::string_view, 8> kLineTestTexts = {
+    "<wpt", "<rte", "<trk>", "<trkpt ", "<bounds ", "<name>ACTIVE LOG", "</gpx>", "<rtept "};
+
+bool IsPointOrBoundsTag(std::string_view name) {
+  return name == "wpt" || name == "trkpt" || name == "rtept" || name == "bounds";
+}
+
+// Whether every attribute of a tag stands as name="value", as the bounds scan reads it.
+bool ValuesInDoubleQuotes(std::string_view tag) {
+  bool in_value = false;
+  for (std::size_t i = 0; i < tag.size(); ++i) {
+    if (in_value) {
+      in_value = tag[i] != '"';
+    } else if (tag[i] == '=') {
+      if (i + 1 == tag.size() || tag[i + 1] != '"' || tag[i - 1] == ' ') {
+        return false;
+      }
+      in_value = true;
+      ++i;
+    }
+  }
+  return true;
+}
+
+// The rules that the passes rely on, checked on lines read without error.
+void CheckLayout(const std::vector<std::string>& lines) {
+  if (lines.size() < 3) {
+    Fail("fewer lines than a head and an end");
+  }
+  std::string_view first = lines[0];
+  if (first.starts_with("\xEF\xBB\xBF")) {
+    first.remove_prefix(3);
+  }
+  if (!first.starts_with("<?xml")) {
+    Fail("line 1 is not the XML declaration");
+  }
+  if (!lines[1].starts_with("<gpx") || lines[1].back() != '>' ||
+      lines[1].find('<', 1) != std::string::npos) {
+    Fail("line 2 is not the whole gpx start tag");
+  }
+  if (lines.back() != "</gpx>") {
+    Fail("the last line is not </gpx>");
+  }
+  // Lexed as one text, line by line: what each line holds.
+  std::string text;
+  for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
+    if (lines[i] == "</gpx>") {
+      Fail("</gpx> stands alone before the last line");
+    }
+    text += lines[i];
+    text += '\n';
+  }
+  geoplait::MarkupLexer lexer;
+  lexer.SetLine(3);
+  std::string_view input = text;
+  geoplait::MarkupToken token;
+  int line = 0;
+  int starts_on_line = 0;
+  std::string open_on_line;
+  for (;;) {
+    const auto result = lexer.Next(input, token);
+    if (result == geoplait::MarkupLexer::Result::kError) {
+      Fail("the lines are not well-formed");
+    }
+    if (result == geoplait::MarkupLexer::Result::kNeedInput) {
+      break;
+    }
+    if (token.line != line) {
+      line = token.line;
+      starts_on_line = 0;
+      open_on_line.clear();
+    }
+    const bool tag = token.kind == geoplait::MarkupKind::kStartTag ||
+                     token.kind == geoplait::MarkupKind::kEmptyElementTag ||
+                     token.kind == geoplait::MarkupKind::kEndTag;
+    if (tag && token.has_line_feed) {
+      Fail("a tag goes over two lines");
+    }
+    if (token.kind == geoplait::MarkupKind::kStartTag ||
+        token.kind == geoplait::MarkupKind::kEmptyElementTag) {
+      if (++starts_on_line > 1) {
+        Fail("two elements begin on one line");
+      }
+      open_on_line = token.name;
+      if (IsPointOrBoundsTag(token.name) && !ValuesInDoubleQuotes(token.text)) {
+        std::fprintf(stderr, "the tag: %.*s\n", static_cast<int>(token.text.size()),
+                     token.text.data());
+        Fail("a point or bounds tag with a value not as name=\"value\"");
+      }
+    } else if (token.kind == geoplait::MarkupKind::kEndTag && starts_on_line == 1 &&
+               token.name != open_on_line) {
+      Fail("a line holds a start tag and the end of another element");
+    }
+    if (!tag) {
+      for (const std::string_view marker : kLineTestTexts) {
+        if (token.text.find(marker) != std::string_view::npos) {
+          Fail("a text that the passes look for stands in a comment, a CDATA section or text");
+        }
+      }
+    }
+  }
+  if (lexer.InToken()) {
+    Fail("the lines end inside markup");
+  }
+}
+
+// Whether the line check takes a line whole; the line is copied with padding behind it.
+bool TakesLine(std::string_view line) {
+  std::string text(line);
+  text.append(geoplait::ByteSource::kPadding, '<');
+  geoplait::ElementStack stack;
+  stack.Push("gpx");
+  geoplait::KnownLine lines[2];
+  const auto run = geoplait::TakeLaidOutLines(text.data(), line.size(), stack, lines, 2, nullptr);
+  return run.size == line.size();
+}
+
+// A tag's attributes are judged alike in the first 64 bytes of a line, where masks of its
+// bytes are used, and further on, where they are walked; and as the lexer's quick path does.
+void CheckAttributeJudgements(std::string_view bytes) {
+  std::string attributes(bytes.substr(0, 48));
+  std::erase_if(attributes, [](char c) {
+    return c == '<' || (static_cast<unsigned char>(c) < 0x20 && c != '\t');
+  });
+  for (const std::string_view end : {">", "/>"}) {
+    const std::string tag = "<a " + attributes + std::string(end);
+    const std::string far_tag = "<a" + std::string(70, ' ') + attributes + std::string(end);
+    const bool near = TakesLine(tag + "\n");
+    const bool far = TakesLine(far_tag + "\n");
+    const std::size_t plain_end = geoplait::PlainAttributesEnd(tag, 2, false);
+    const bool plain = plain_end == tag.size() - 1 ||
+                       (plain_end == tag.size() - 2 && tag[plain_end] == '/');
+    if (near != far || near != plain) {
+      std::fprintf(stderr, "the tag: %s\n", tag.c_str());
+      Fail("a tag's attributes are judged differently where they stand in a line");
+    }
+  }
+}
+
+// What the line check takes of a text, line by line, passing over each line it does not take
+// as the re-layout would; with or without the shapes of the lines it took before.
+std::string CheckedLines(std::string_view bytes, bool with_shapes) {
+  std::string text(bytes);
+  text.append(geoplait::ByteSource::kPadding, '<');
+  geoplait::ElementStack stack;
+  stack.Push("gpx");
+  geoplait::LineShapes shapes;
+  geoplait::KnownLine lines[3];
+  std::string taken;
+  std::size_t pos = 0;
+  while (pos < bytes.size() && !stack.Empty()) {
+    const auto run = geoplait::TakeLaidOutLines(text.data() + pos, bytes.size() - pos, stack,
+                                                lines, 3, with_shapes ? &shapes : nullptr);
+    for (int i = 0; i < run.lines; ++i) {
+      taken += std::to_string(lines[i].length) + "/" + std::to_string(lines[i].advance) + " ";
+    }
+    taken += "stop " + std::to_string(static_cast<int>(run.stop)) + " depth " +
+             std::to_string(stack.Depth()) + "\n";
+    pos += run.size;
+    if (run.stop == geoplait::LaidOutRun::Stop::kNotLaidOut ||
+        run.stop == geoplait::LaidOutRun::Stop::kNoLineEnd) {
+      const std::size_t line_end = bytes.find('\n', pos);
+      pos = line_end == std::string_view::npos ? bytes.size() : line_end + 1;
+    }
+  }
+  return taken;
+}
+
+// Lines of a known shape are taken as the check would take them.
+void CheckShapes(std::string_view bytes) {
+  if (CheckedLines(bytes, true) != CheckedLines(bytes, false)) {
+    Fail("a line of a known shape is taken otherwise than the check takes it");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  CheckAttributeJudgements(bytes);
+  CheckShapes(bytes);
+  const Read whole = ReadRelaid(bytes, 128 * 1024);
+  for (const std::size_t block_size : {std::size_t{1}, std::size_t{7}, std::size_t{61}}) {
+    const Read split = ReadRelaid(bytes, block_size);
+    if (split != whole) {
+      std::fprintf(stderr, "in blocks of %zu: %zu lines, error %d \"%s\"; whole: %zu lines, "
+                   "error %d \"%s\"\n", block_size, split.lines.size(), split.error,
+                   split.detail.c_str(), whole.lines.size(), whole.error, whole.detail.c_str());
+      Fail("the lines depend on where the blocks end");
+    }
+  }
+  if (whole.error == 0) {
+    CheckLayout(whole.lines);
+  }
+  return 0;
+}
