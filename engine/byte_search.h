@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -9,6 +10,18 @@
 #endif
 
 namespace geoplait {
+
+// The bytes that the quick paths take in a tag's name; any other leaves the tag to the general
+// reading, which tells what it is.
+inline constexpr std::array<bool, 256> kNameBytes = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    table[static_cast<std::size_t>(c)] = c != ' ' && c != '\t' && c != '\n' && c != '\r' &&
+                                         c != '/' && c != '>' && c != '?' && c != '!' && c != '<' &&
+                                         c != '"' && c != '\'' && c != '=';
+  }
+  return table;
+}();
 
 // Where the first of the bytes a, b, c and d stands in text, or npos. The re-layout looks
 // for the bytes that end a run of markup or text this way; most runs are a few dozen bytes.
@@ -37,6 +50,43 @@ inline std::size_t FindFirstOf(std::string_view text, char a, char b, char c, ch
     }
   }
   return std::string_view::npos;
+}
+
+// Where a tag whose name ends at from ends, when its attributes stand plainly: each after
+// blanks, as name="value" (or name='value' where single quotes are allowed), with nothing
+// around '=' and no '<' or line feed in a value. The position of the tag's '>' (or of the '/'
+// of "/>"), or npos for anything else, which is left to the general reading of tags.
+inline std::size_t PlainAttributesEnd(std::string_view tag, std::size_t from, bool single_quotes) {
+  std::size_t i = from;
+  for (;;) {
+    const std::size_t blanks_from = i;
+    while (i < tag.size() && (tag[i] == ' ' || tag[i] == '\t')) {
+      ++i;
+    }
+    if (i >= tag.size()) {
+      return std::string_view::npos;
+    }
+    if (tag[i] == '>' || (tag[i] == '/' && i + 1 < tag.size() && tag[i + 1] == '>')) {
+      return i;
+    }
+    if (i == blanks_from) {
+      return std::string_view::npos;  // no blank before an attribute
+    }
+    const std::size_t name_from = i;
+    while (i < tag.size() && kNameBytes[static_cast<unsigned char>(tag[i])]) {
+      ++i;
+    }
+    if (i == name_from || i + 1 >= tag.size() || tag[i] != '=' ||
+        (tag[i + 1] != '"' && (!single_quotes || tag[i + 1] != '\''))) {
+      return std::string_view::npos;
+    }
+    const char quote = tag[i + 1];
+    const std::size_t close = FindFirstOf(tag.substr(i + 2), quote, '<', '\n', quote);
+    if (close == std::string_view::npos || tag[i + 2 + close] != quote) {
+      return std::string_view::npos;
+    }
+    i += close + 3;
+  }
 }
 
 // Where the first control character other than a tab and a line feed stands in text, or

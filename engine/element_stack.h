@@ -19,8 +19,9 @@ namespace geoplait {
 class ElementStack {
  public:
   void Push(std::string_view name) {
-    if (depth_ == slots_.size()) {
+    if (depth_ == room_) {
       slots_.resize(depth_ + 16);
+      room_ = slots_.size();
     }
     Slot& slot = slots_[depth_++];
     slot.length = name.size();
@@ -34,8 +35,8 @@ class ElementStack {
   }
   // The same, for a name with at least 48 bytes after its start that may be read: the line
   // check's names stand in a block with its padding behind it.
-  void PushFromPaddedText(const char* name, std::size_t length) {
-    if (length > Slot::kShort || depth_ == slots_.size()) {
+  [[gnu::always_inline]] void PushFromPaddedText(const char* name, std::size_t length) {
+    if (length > Slot::kShort || depth_ == room_) {
       Push(std::string_view(name, length));
       return;
     }
@@ -84,6 +85,7 @@ class ElementStack {
     std::string long_name;
   };
   std::vector<Slot> slots_;
+  std::size_t room_ = 0;  // slots_.size(), without a division
   std::size_t depth_ = 0;
 };
 

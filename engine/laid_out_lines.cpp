@@ -1,5 +1,6 @@
 #include "laid_out_lines.h"
 
+#include "byte_search.h"
 #include "line_source.h"
 #include "point_tags.h"
 
@@ -50,101 +51,6 @@ const char* Find(const char* from, const char* end, char c) {
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
-}
-
-// "</name>" from at to the end of the line, closing the element on top of the stack. The
-// root's own end tag must be the whole line "</gpx>".
-bool TakeEndTag(const char* line, const char* at, const char* end, ElementStack& stack,
-                bool& closes_root) {
-  if (end - at < 4 || end[-1] != '>' || stack.Empty()) {
-    return false;
-  }
-  const std::string_view name(at + 2, static_cast<std::size_t>(end - 1 - (at + 2)));
-  if (name != stack.Top()) {
-    return false;
-  }
-  if (stack.Depth() == 1) {
-    if (at != line || name != "gpx") {
-      return false;
-    }
-    closes_root = true;
-  }
-  stack.Pop();
-  return true;
-}
-
-// One line, without its line end, inside the root element.
-bool TakeLine(const char* line, const char* end, ElementStack& stack, bool& closes_root) {
-  const char* p = line;
-  while (p < end && IsBlank(*p)) {
-    ++p;
-  }
-  if (p == end) {
-    return true;
-  }
-  if (*p != '<') {
-    // Text: alone, or ending the element whose start tag stood on an earlier line.
-    const char* lt = Find(p, end, '<');
-    return lt == nullptr || (lt[1] == '/' && TakeEndTag(line, lt, end, stack, closes_root));
-  }
-  if (p[1] == '/') {
-    return TakeEndTag(line, p, end, stack, closes_root);
-  }
-  // Comments, CDATA sections and processing instructions are the re-layout's.
-  if (p[1] == '!' || p[1] == '?') {
-    return false;
-  }
-  const char* q = p + 1;
-  while (q < end && *q != ' ' && *q != '>' && *q != '/' && *q != '\t' && *q != '"' && *q != '\'' &&
-         *q != '<' && *q != '=') {
-    ++q;
-  }
-  const std::string_view name(p + 1, static_cast<std::size_t>(q - (p + 1)));
-  if (name.empty() || q == end || *q == '\t') {
-    return false;
-  }
-  const bool keyed = IsPointOrBounds(name);
-  // The attributes, up to the tag's '>'. A single quote, a tab or a '<' is the re-layout's.
-  for (; q < end; ++q) {
-    const char c = *q;
-    if (c == '>') {
-      break;
-    }
-    if (c == '"') {
-      const char* close = Find(q + 1, end, '"');
-      if (close == nullptr || Find(q + 1, close, '<') != nullptr) {
-        return false;
-      }
-      q = close;
-    } else if (c == '\'' || c == '<' || c == '\t') {
-      return false;
-    } else if (c == '=' && keyed && (q[1] != '"' || q[-1] == ' ')) {
-      // The keys are read as name="value", with nothing between.
-      return false;
-    }
-  }
-  if (q == end) {
-    return false;
-  }
-  const bool empty_element = q[-1] == '/';
-  const char* after = q + 1;
-  if (after == end) {
-    if (!empty_element) {
-      stack.Push(name);
-    }
-    return true;
-  }
-  if (empty_element) {
-    return false;
-  }
-  // A leaf: its text, then "</name>" ending the line; or text that goes on in the next lines.
-  const char* lt = Find(after, end, '<');
-  if (lt == nullptr) {
-    stack.Push(name);
-    return true;
-  }
-  return lt[1] == '/' && static_cast<std::size_t>(end - lt) == name.size() + 3 && end[-1] == '>' &&
-         std::memcmp(lt + 2, name.data(), name.size()) == 0;
 }
 
 // Where the bytes that the check looks at stand in the first 64 bytes of a line: bit i for
@@ -207,36 +113,113 @@ struct LineMasks {
   return ~std::uint64_t{0} << from;
 }
 
-// Whether the attributes of a point or bounds tag, from from to its '>' at to, stand as
-// name="value", as the bounds scan reads them: no single quote, and every '=' straight after a
-// name and straight before a '"'. The line's padding may be read.
-bool IsKeyedTag(const char* line, int from, int to) {
-#if defined(__SSE2__)
-  std::uint64_t single_quote = 0;
+// Whether the attributes of a tag, from from to the '>' (or "/>") at to, stand plainly as
+// name="value", so that the tag ends there, on this line; for a point or bounds tag that is
+// also how the bounds scan reads its values. Single quotes and anything less plain are the
+// re-layout's to judge.
+bool AttributesArePlain(const char* line, int from, int to) {
+  const std::string_view tag(line, static_cast<std::size_t>(to) + 2);
+  const std::size_t end = PlainAttributesEnd(tag, static_cast<std::size_t>(from), false);
+  return end == static_cast<std::size_t>(to) ||
+         (end + 1 == static_cast<std::size_t>(to) && line[end] == '/');
+}
+
+// AttributesArePlain() for a tag in the first 64 bytes of a line, from masks of its bytes
+// rather than a walk over them: most lines with attributes are a point's start tag.
+[[gnu::always_inline]] inline bool ShortAttributesArePlain(const char* line, int from, int to,
+                                                           std::uint64_t blank) {
+  if (line[to - 1] == '/') {
+    --to;  // the '/' of "/>"
+  }
+  std::uint64_t quote = 0;
   std::uint64_t equals = 0;
-  std::uint64_t double_quote = 0;
-  std::uint64_t blank = 0;
+  std::uint64_t other = 0;  // bytes that may stand neither in a name nor between attributes
+#if defined(__SSE2__)
+  const __m128i quote_byte = _mm_set1_epi8('"');
+  const __m128i equals_byte = _mm_set1_epi8('=');
+  const __m128i question_mark = _mm_set1_epi8('?');  // and '>', once bit 0 is set
+  const __m128i bit_0 = _mm_set1_epi8(1);
+  const __m128i slash = _mm_set1_epi8('/');
+  const __m128i exclamation_mark = _mm_set1_epi8('!');
+  const __m128i apostrophe = _mm_set1_epi8('\'');
   for (int shift = from & ~15; shift < to; shift += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + shift));
-    single_quote |= Bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('\''))) << shift;
-    equals |= Bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('='))) << shift;
-    double_quote |= Bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('"'))) << shift;
-    blank |= Bits(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')),
-                               _mm_cmpeq_epi8(x, _mm_set1_epi8('\t'))))
+    quote |= Bits(_mm_cmpeq_epi8(x, quote_byte)) << shift;
+    equals |= Bits(_mm_cmpeq_epi8(x, equals_byte)) << shift;
+    other |= Bits(_mm_or_si128(
+                 _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(x, bit_0), question_mark),
+                              _mm_cmpeq_epi8(x, slash)),
+                 _mm_or_si128(_mm_cmpeq_epi8(x, exclamation_mark), _mm_cmpeq_epi8(x, apostrophe))))
              << shift;
   }
-  const std::uint64_t tag = From(from) & ~From(to);
-  equals &= tag;
-  return (single_quote & tag) == 0 && ((equals << 1) & ~double_quote) == 0 &&
-         ((blank << 1) & equals) == 0;
 #else
   for (int i = from; i < to; ++i) {
-    if (line[i] == '\'' || (line[i] == '=' && (line[i + 1] != '"' || IsBlank(line[i - 1])))) {
+    const char c = line[i];
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    quote |= c == '"' ? bit : 0;
+    equals |= c == '=' ? bit : 0;
+    other |= c == '?' || c == '>' || c == '/' || c == '!' || c == '\'' ? bit : 0;
+  }
+#endif
+  const std::uint64_t region = From(from) & ~From(to);
+  quote &= region;
+  // From each opening quote up to its closing one: a prefix XOR of the quotes. Its top bit
+  // tells whether one is left open.
+  std::uint64_t in_value = quote;
+  in_value ^= in_value << 1;
+  in_value ^= in_value << 2;
+  in_value ^= in_value << 4;
+  in_value ^= in_value << 8;
+  in_value ^= in_value << 16;
+  in_value ^= in_value << 32;
+  if ((in_value >> 63) != 0) {
+    return false;
+  }
+  const std::uint64_t opening = quote & in_value;
+  const std::uint64_t closing = quote & ~in_value;
+  const std::uint64_t outside = region & ~(in_value | quote);
+  const std::uint64_t eq = equals & outside;
+  blank &= outside;
+  const std::uint64_t name = outside & ~blank & ~eq;
+  const std::uint64_t name_start = name & ~(name << 1);
+  return (other & outside) == 0 && (eq << 1) == opening &&  // each '=' right before a value's quote
+         (eq & ~(name << 1)) == 0 &&                        // and right after a name
+         (name & ~((name | eq) >> 1)) == 0 &&               // each name runs up to an '='
+         (name_start & ~(blank << 1)) == 0 &&               // after a blank
+         ((closing << 1) & region & ~blank) == 0;  // each value followed by a blank or the end
+}
+
+// Whether every byte of a name is one the lexer's quick path takes too: anything else is left
+// to the re-layout, so that both read a tag the same way.
+[[gnu::always_inline]] inline bool IsPlainName(const char* name, std::size_t length) {
+#if defined(__SSE2__)
+  // Blanks, line ends and '<' stand in no name that the check finds: the other bytes that
+  // end a name are looked for 16 at a time.
+  if (length <= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name));
+    const __m128i ends_name =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('/')),
+                                               _mm_cmpeq_epi8(_mm_or_si128(x, _mm_set1_epi8(1)),
+                                                              _mm_set1_epi8('?'))),  // '>' and '?'
+                                  _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('!')),
+                                               _mm_cmpeq_epi8(x, _mm_set1_epi8('"')))),
+                     _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\'')),
+                                  _mm_cmpeq_epi8(x, _mm_set1_epi8('='))));
+    const unsigned in_name = (1U << length) - 1;
+    return length > 0 && (static_cast<unsigned>(_mm_movemask_epi8(ends_name)) & in_name) == 0;
+  }
+#endif
+  for (std::size_t i = 0; i < length; ++i) {
+    if (!kNameBytes[static_cast<unsigned char>(name[i])]) {
       return false;
     }
   }
-  return true;
-#endif
+  return length > 0;
+}
+
+// A gpx element inside the root is the re-layout's to refuse.
+[[gnu::always_inline]] inline bool IsRootName(const char* name, std::size_t length) {
+  return length == 3 && name[0] == 'g' && name[1] == 'p' && name[2] == 'x';
 }
 
 // Whether the length bytes at a and at b are the same; 16 bytes after each may be read.
@@ -317,9 +300,10 @@ bool IsKeyedTag(const char* line, int from, int to) {
     const char* name_end = blanks != 0 ? line + __builtin_ctzll(blanks) : tag_end;
     name_end = std::min(name_end, tag_end - (empty_element ? 1 : 0));
     const std::size_t length = static_cast<std::size_t>(name_end - name);
-    if (length == 0 || *name_end == '\t' ||
-        (IsPointOrBounds(std::string_view(name, length)) &&
-         !IsKeyedTag(line, static_cast<int>(name_end - line), static_cast<int>(tag_end - line)))) {
+    if (!IsPlainName(name, length) || IsRootName(name, length) || *name_end == '\t' ||
+        (name_end < tag_end - (empty_element ? 1 : 0) &&
+         !ShortAttributesArePlain(line, static_cast<int>(name_end - line),
+                                  static_cast<int>(tag_end - line), m.blank))) {
       return false;
     }
     if (!empty_element) {
@@ -333,7 +317,8 @@ bool IsKeyedTag(const char* line, int from, int to) {
     return false;
   }
   const std::size_t length = static_cast<std::size_t>(n - last_lt - 3);
-  if (length == 0 || !SameBytes(name, line + last_lt + 2, length)) {
+  if (!IsPlainName(name, length) || IsRootName(name, length) ||
+      !SameBytes(name, line + last_lt + 2, length)) {
     return false;
   }
   if (name[length] == '>') {
@@ -343,64 +328,156 @@ bool IsKeyedTag(const char* line, int from, int to) {
   const char* const tag_end = static_cast<const char*>(
       std::memchr(name, '>', static_cast<std::size_t>(line + last_lt - name)));
   return name[length] == ' ' && tag_end != nullptr && tag_end[-1] != '/' &&
-         !(IsPointOrBounds(std::string_view(name, length)) &&
-           !IsKeyedTag(line, static_cast<int>(name - line) + static_cast<int>(length),
-                       static_cast<int>(tag_end - line)));
+         ShortAttributesArePlain(line, static_cast<int>(name - line) + static_cast<int>(length),
+                                 static_cast<int>(tag_end - line), m.blank);
+}
+
+// A line of any length, as TakeShortLine() takes a short one, with loops for its masks.
+bool TakeLine(const char* line, const char* end, ElementStack& stack, bool& closes_root) {
+  const int n = static_cast<int>(end - line);
+  const char* p = line;
+  while (p < end && IsBlank(*p)) {
+    ++p;
+  }
+  const char* const first_lt = p < end ? Find(p, end, '<') : nullptr;
+  if (first_lt == nullptr) {
+    return true;  // blank, or text
+  }
+  const char* const last_lt =
+      static_cast<const char*>(memrchr(first_lt, '<', static_cast<std::size_t>(end - first_lt)));
+  const bool ends_with_tag = end[-1] == '>';
+  if (*p != '<') {
+    return first_lt == last_lt && ends_with_tag && last_lt[1] == '/' &&
+           TakeEndTagAtEnd(line, static_cast<int>(last_lt - line), n, stack, closes_root);
+  }
+  const char kind = p[1];
+  if (kind == '/') {
+    return first_lt == last_lt && ends_with_tag && Find(p, end - 1, '>') == nullptr &&
+           TakeEndTagAtEnd(line, static_cast<int>(p - line), n, stack, closes_root);
+  }
+  if (kind == '!' || kind == '?') {
+    return false;
+  }
+  const char* const name = p + 1;
+  if (last_lt == p) {
+    const char* const tag_end = ends_with_tag ? end - 1 : Find(name, end, '>');
+    if (tag_end == nullptr) {
+      return false;
+    }
+    const bool empty_element = tag_end[-1] == '/';
+    if (empty_element && !ends_with_tag) {
+      return false;
+    }
+    const char* name_end = name;
+    while (name_end < tag_end && !IsBlank(*name_end)) {
+      ++name_end;
+    }
+    name_end = std::min(name_end, tag_end - (empty_element ? 1 : 0));
+    const std::size_t length = static_cast<std::size_t>(name_end - name);
+    if (!IsPlainName(name, length) || IsRootName(name, length) || *name_end == '\t' ||
+        (name_end < tag_end - (empty_element ? 1 : 0) &&
+         !AttributesArePlain(line, static_cast<int>(name_end - line),
+                             static_cast<int>(tag_end - line)))) {
+      return false;
+    }
+    if (!empty_element) {
+      stack.PushFromPaddedText(name, length);
+    }
+    return true;
+  }
+  if (Find(p + 1, last_lt, '<') != nullptr || !ends_with_tag || last_lt[1] != '/') {
+    return false;
+  }
+  const std::size_t length = static_cast<std::size_t>(end - last_lt - 3);
+  if (!IsPlainName(name, length) || IsRootName(name, length) ||
+      std::memcmp(name, last_lt + 2, length) != 0) {
+    return false;
+  }
+  if (name[length] == '>') {
+    return true;
+  }
+  const char* const tag_end = Find(name, last_lt, '>');
+  return name[length] == ' ' && tag_end != nullptr && tag_end[-1] != '/' &&
+         AttributesArePlain(line, static_cast<int>(name - line) + static_cast<int>(length),
+                            static_cast<int>(tag_end - line));
 }
 
 }  // namespace
 
 LaidOutRun TakeLaidOutLines(const char* text, std::size_t size, ElementStack& stack,
-                            KnownLine* lines, std::size_t capacity) {
+                            KnownLine* lines, std::size_t capacity, LineShapes* shapes) {
   LaidOutRun run;
+  if (stack.Empty()) {
+    run.stop = size == 0 ? LaidOutRun::Stop::kNoLineEnd : LaidOutRun::Stop::kNotLaidOut;
+    return run;
+  }
   std::size_t pos = 0;
-  while (pos < size) {
-    if (static_cast<std::size_t>(run.lines) == capacity) {
-      run.stop = LaidOutRun::Stop::kTableFull;
-      break;
-    }
-    if (stack.Empty()) {
-      run.stop = LaidOutRun::Stop::kNotLaidOut;
-      break;
-    }
-    const char* line = text + pos;
-    LineMasks masks;
-    const bool short_line = LoadMasks(line, masks);
-    const std::size_t stop =
-        short_line ? std::min(size, pos + static_cast<std::size_t>(__builtin_ctzll(masks.control)))
-                   : FirstControlFrom(text, std::min(size, pos + 64), size);
-    if (stop == size || (text[stop] == '\r' && stop + 1 == size)) {
+  std::size_t count = 0;
+  for (;;) {
+    if (pos >= size) {
       run.stop = LaidOutRun::Stop::kNoLineEnd;
       break;
     }
-    std::size_t next = 0;
-    if (text[stop] == '\n') {
-      next = stop + 1;
-    } else if (text[stop] == '\r' && text[stop + 1] == '\n') {
-      next = stop + 2;
-    }
-    bool closes_root = false;
-    const bool taken =
-        next != 0 &&
-        (short_line
-             ? TakeShortLine(line, static_cast<int>(stop - pos), masks, stack, closes_root)
-             : stop - pos < kMaxPieceLength && TakeLine(line, text + stop, stack, closes_root));
-    if (!taken) {
-      run.stop = LaidOutRun::Stop::kNotLaidOut;
+    if (count == capacity) {
+      run.stop = LaidOutRun::Stop::kTableFull;
       break;
     }
-    lines[run.lines++] = {static_cast<std::uint16_t>(stop - pos),
-                          static_cast<std::uint16_t>(next - pos)};
-    pos = next;
-    run.size = pos;
+    const char* const line = text + pos;
+    LineMasks masks;
+    bool closes_root = false;
+    int n;
+    int advance;
+    if (shapes != nullptr && size - pos >= LineShapes::kRoomNeeded &&
+        shapes->TakeExpected(line, size - pos, stack, closes_root, n, advance)) {
+      // A line of the shape that followed the last one before.
+    } else if (LoadMasks(line, masks)) {
+      n = __builtin_ctzll(masks.control);
+      const std::size_t end = pos + static_cast<std::size_t>(n);
+      const char c = line[n];
+      if (end >= size || (c == '\r' && end + 1 == size)) {
+        run.stop = LaidOutRun::Stop::kNoLineEnd;
+        break;
+      }
+      advance = c == '\n' ? 1 : c == '\r' && line[n + 1] == '\n' ? 2 : 0;
+      if (advance == 0 || !TakeShortLine(line, n, masks, stack, closes_root)) {
+        run.stop = LaidOutRun::Stop::kNotLaidOut;
+        break;
+      }
+      if (shapes != nullptr) {
+        const std::uint64_t in_line = (std::uint64_t{1} << n) - 1;
+        const std::uint64_t content = ~masks.blank & in_line;
+        if (content != 0) {
+          shapes->Learn({line, n, __builtin_ctzll(content), masks.lt & in_line});
+        } else {
+          shapes->Forget();
+        }
+      }
+    } else {
+      const std::size_t end = FirstControlFrom(text, std::min(size, pos + 64), size);
+      if (end == size || (text[end] == '\r' && end + 1 == size)) {
+        run.stop = LaidOutRun::Stop::kNoLineEnd;
+        break;
+      }
+      n = static_cast<int>(end - pos);
+      advance = text[end] == '\n' ? 1 : text[end] == '\r' && text[end + 1] == '\n' ? 2 : 0;
+      if (advance == 0 || end - pos >= kMaxPieceLength ||
+          !TakeLine(line, text + end, stack, closes_root)) {
+        run.stop = LaidOutRun::Stop::kNotLaidOut;
+        break;
+      }
+      if (shapes != nullptr) {
+        shapes->Forget();
+      }
+    }
+    lines[count++] = {static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(n + advance)};
+    pos += static_cast<std::size_t>(n + advance);
     if (closes_root) {
       run.stop = LaidOutRun::Stop::kRootClosed;
       break;
     }
   }
-  if (pos == size && run.stop == LaidOutRun::Stop::kNotLaidOut) {
-    run.stop = LaidOutRun::Stop::kNoLineEnd;
-  }
+  run.size = pos;
+  run.lines = static_cast<int>(count);
   return run;
 }
 

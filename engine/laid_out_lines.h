@@ -1,6 +1,7 @@
 #pragma once
 
 #include "element_stack.h"
+#include "line_shapes.h"
 #include "line_source.h"
 
 #include <cstddef>
@@ -29,11 +30,13 @@ struct LaidOutRun {
 // are matched against the stack, which follows them. Lines that this check does not know, in
 // the layout or not, are left to the re-layout, which knows every line.
 //
-// Each line taken is entered in lines, which holds capacity of them.
+// Each line taken is entered in lines, which holds capacity of them. Lines of a shape seen
+// before are taken by their shape, and shapes are learned, where shapes is not null; what is
+// taken is the same either way.
 //
 // At least ByteSource::kPadding bytes after text + size may be read.
 LaidOutRun TakeLaidOutLines(const char* text, std::size_t size, ElementStack& stack,
-                            KnownLine* lines, std::size_t capacity);
+                            KnownLine* lines, std::size_t capacity, LineShapes* shapes);
 
 // The same check for the input's last line, which has no line end.
 bool IsLaidOutLastLine(std::string_view line, ElementStack& stack, bool& closes_root);

@@ -38,9 +38,8 @@ class LineShapes {
   // line end, and the line end's. room: the bytes of the text from line on, at least
   // kRoomNeeded, after which 64 more may be read. False when it is of another shape, which
   // tells nothing.
-  [[gnu::always_inline]] bool TakeExpected(const char* line, std::size_t room,
-                                           ElementStack& stack, bool& closes_root, int& length,
-                                           int& advance) {
+  [[gnu::always_inline]] bool TakeExpected(const char* line, std::size_t room, ElementStack& stack,
+                                           bool& closes_root, int& length, int& advance) {
     std::uint8_t index = expected_;
     if (index == kNoShape || !HeadMatches(shapes_[index], line)) {
       // Another shape than the one that followed before: the one kept in the line's slot.
@@ -213,10 +212,11 @@ class LineShapes {
     const __m128i wanted = _mm_set1_epi8(end);
     for (int at = from; at < from + 32; at += 16) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
-      const __m128i control = _mm_andnot_si128(
-          _mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(_mm_max_epu8(x, highest_control), highest_control));
-      const int stops = _mm_movemask_epi8(_mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi8(x, lt), _mm_cmpeq_epi8(x, wanted)), control));
+      const __m128i control =
+          _mm_andnot_si128(_mm_cmpeq_epi8(x, tab),
+                           _mm_cmpeq_epi8(_mm_max_epu8(x, highest_control), highest_control));
+      const int stops = _mm_movemask_epi8(
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, lt), _mm_cmpeq_epi8(x, wanted)), control));
       if (stops != 0) {
         const int stop = at + __builtin_ctz(static_cast<unsigned>(stops));
         return line[stop] == end ? stop : -1;
@@ -234,8 +234,7 @@ class LineShapes {
 #endif
   }
 
-  static bool TakeEndTag(const char* line, int at, int n, ElementStack& stack,
-                         bool& closes_root) {
+  static bool TakeEndTag(const char* line, int at, int n, ElementStack& stack, bool& closes_root) {
     if (!stack.TopIs(line + at + 2, static_cast<std::size_t>(n - at - 3))) {
       return false;
     }
@@ -256,14 +255,16 @@ class LineShapes {
     return static_cast<std::uint8_t>(((start ^ static_cast<std::uint32_t>(p)) * 0x9E3779B1U) >>
                                      (32 - kSlotBits));
   }
-  static std::uint8_t Slot(const CheckedLine& line) { return Slot(line.text, line.p); }
+  static std::uint8_t Slot(const CheckedLine& line) {
+    return Slot(line.text, line.p);
+  }
   // The same for a line not yet checked, whose indentation is found here; kNoShape for one
   // indented by 16 bytes or more.
   [[gnu::always_inline]] static std::uint8_t SlotOf(const char* line) {
 #if defined(__SSE2__)
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
-    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')))));
+    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')))));
     const unsigned content = ~blanks & 0xFFFFU;
     if (content == 0) {
       return kNoShape;

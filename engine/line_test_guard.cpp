@@ -30,6 +30,9 @@ std::string GuardedFromLineTests(MarkupKind kind, std::string_view text) {
   } else if (kind == MarkupKind::kComment) {
     replacement = "&lt;";
     body_start = std::string_view("<!--").size();
+  } else if (kind == MarkupKind::kInstruction) {
+    replacement = "&lt;";
+    body_start = std::string_view("<?").size();
   } else {
     return std::string(text);
   }

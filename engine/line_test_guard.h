@@ -8,11 +8,11 @@
 namespace geoplait {
 
 // The passes find sections by texts such as "<wpt" and "<trk>" anywhere in a line, so a
-// comment or a CDATA section that holds one would pass for the element itself and cut a
-// section in the wrong place. This gives such a token in a form that holds none of those
-// texts: a CDATA section is split after the '<' (its data stays the same); in a comment the
-// '<' is written "&lt;". Every other token, and one that holds none of the texts, comes back
-// unchanged.
+// comment, a CDATA section or a processing instruction that holds one would pass for the
+// element itself and cut a section in the wrong place. This gives such a token in a form that
+// holds none of those texts: a CDATA section is split after the '<' (its data stays the
+// same); in a comment or a processing instruction the '<' is written "&lt;". Every other
+// token, and one that holds none of the texts, comes back unchanged.
 std::string GuardedFromLineTests(MarkupKind kind, std::string_view text);
 
 }  // namespace geoplait

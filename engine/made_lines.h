@@ -23,6 +23,9 @@ class MadeLines {
     line_feeds_ = false;
   }
   void Append(std::string_view text) {
+    if (text.empty()) {
+      return;
+    }
     Reserve(text.size());
     std::memcpy(data_.get() + size_, text.data(), text.size());
     size_ += text.size();
@@ -53,7 +56,9 @@ class MadeLines {
     Reserve(with.size());
     char* start = data_.get() + line_start_;
     std::memmove(start + with.size(), start + size, rest);
-    std::memcpy(start, with.data(), with.size());
+    if (!with.empty()) {
+      std::memcpy(start, with.data(), with.size());
+    }
     size_ = line_start_ + with.size() + rest;
   }
   void EndLine() {
@@ -97,7 +102,9 @@ class MadeLines {
   void Grow(std::size_t count) {
     const std::size_t capacity = std::max(2 * capacity_, size_ + count + 1 + 4096);
     auto data = std::make_unique_for_overwrite<char[]>(capacity);
-    std::memcpy(data.get(), data_.get(), size_);
+    if (size_ > 0) {
+      std::memcpy(data.get(), data_.get(), size_);
+    }
     data_ = std::move(data);
     capacity_ = capacity;
   }
@@ -108,15 +115,14 @@ class MadeLines {
     for (;;) {
       const void* line_feed = std::memchr(text + start, '\n', size_ - start);
       const std::size_t stop =
-          line_feed ? static_cast<std::size_t>(static_cast<const char*>(line_feed) - text)
-                    : size_;
+          line_feed ? static_cast<std::size_t>(static_cast<const char*>(line_feed) - text) : size_;
       while (stop - start > kMaxPieceLength) {
         lines_.push_back({static_cast<std::uint16_t>(kMaxPieceLength),
                           static_cast<std::uint16_t>(kMaxPieceLength)});
         start += kMaxPieceLength;
       }
-      lines_.push_back({static_cast<std::uint16_t>(stop - start),
-                        static_cast<std::uint16_t>(stop - start + 1)});
+      lines_.push_back(
+          {static_cast<std::uint16_t>(stop - start), static_cast<std::uint16_t>(stop - start + 1)});
       if (line_feed == nullptr) {
         return;
       }

@@ -23,6 +23,53 @@ std::size_t NameEnd(std::string_view text, std::size_t from) {
   return i;
 }
 
+// Whether the attributes of a start tag, after its name, stand as name="value" or
+// name='value', each after a blank, with blanks allowed around '='.
+bool AttributesAreWellFormed(std::string_view tag, std::size_t from) {
+  std::size_t i = from;
+  for (;;) {
+    const std::size_t blanks_from = i;
+    while (i < tag.size() && IsBlank(tag[i])) {
+      ++i;
+    }
+    if (i >= tag.size()) {
+      return false;
+    }
+    if (tag[i] == '>' || (tag[i] == '/' && i + 2 == tag.size())) {
+      return true;
+    }
+    if (i == blanks_from) {
+      return false;  // an attribute straight after the name or a value
+    }
+    const std::size_t name_from = i;
+    while (i < tag.size() && !IsBlank(tag[i]) && tag[i] != '=' && tag[i] != '>' && tag[i] != '/' &&
+           tag[i] != '"' && tag[i] != '\'') {
+      ++i;
+    }
+    if (i == name_from) {
+      return false;
+    }
+    while (i < tag.size() && IsBlank(tag[i])) {
+      ++i;
+    }
+    if (i >= tag.size() || tag[i] != '=') {
+      return false;
+    }
+    ++i;
+    while (i < tag.size() && IsBlank(tag[i])) {
+      ++i;
+    }
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) {
+      return false;
+    }
+    const std::size_t close = tag.find(tag[i], i + 1);
+    if (close == std::string_view::npos) {
+      return false;
+    }
+    i = close + 1;
+  }
+}
+
 }  // namespace
 
 MarkupLexer::Result MarkupLexer::Fail(std::string problem) {
@@ -163,12 +210,14 @@ std::size_t MarkupLexer::ScanOpening(std::string_view chunk) {
         kind_ = Kind::kDoctype;
       } else if (!kComment.starts_with(opening_) && !kCData.starts_with(opening_) &&
                  !kDoctype.starts_with(opening_)) {
+        CountLines(chunk.substr(0, i));
         Fail(
             "markup that begins with \"<!\" is neither a comment, a CDATA section nor a "
             "document type");
         return npos;
       }
     } else if (IsBlank(c) || c == '>' || c == '<' || c == '=' || c == '"' || c == '\'') {
+      CountLines(chunk.substr(0, i));
       Fail("a '<' begins no tag");
       return npos;
     } else {
@@ -186,6 +235,7 @@ std::size_t MarkupLexer::ScanStartTag(std::string_view chunk, std::size_t from) 
       const std::size_t close = FindByte(rest, quote_);
       const std::size_t lt = FindByte(rest.substr(0, close == npos ? rest.size() : close), '<');
       if (lt != npos) {
+        CountLines(chunk.substr(0, i + lt));  // the line the '<' stands on
         Fail("a '<' stands in an attribute value");
         return npos;
       }
@@ -206,6 +256,7 @@ std::size_t MarkupLexer::ScanStartTag(std::string_view chunk, std::size_t from) 
       return i;
     }
     if (c == '<') {
+      CountLines(chunk.substr(0, i - 1));
       Fail("a '<' stands inside a tag");
       return npos;
     }
@@ -273,6 +324,10 @@ MarkupLexer::Result MarkupLexer::Finish(std::string_view text, MarkupToken& toke
       if (token.name.empty()) {
         return Fail("a tag has no name");
       }
+      if (!AttributesAreWellFormed(text, 1 + token.name.size())) {
+        return Fail("the attributes of <" + std::string(token.name) +
+                    "> are not written as name=\"value\"");
+      }
       break;
     case Kind::kEndTag: {
       const std::size_t name_end = NameEnd(text, 2);
@@ -292,6 +347,11 @@ MarkupLexer::Result MarkupLexer::Finish(std::string_view text, MarkupToken& toke
     }
     case Kind::kInstruction:
       token.name = text.substr(2, NameEnd(text, 2) - 2);
+      if (token.name.empty() || !std::all_of(token.name.begin(), token.name.end(), [](char c) {
+            return kNameBytes[static_cast<unsigned char>(c)];
+          })) {
+        return Fail("a processing instruction does not begin with a name");
+      }
       token.kind = token.name == "xml" ? MarkupKind::kDeclaration : MarkupKind::kInstruction;
       break;
     case Kind::kComment:

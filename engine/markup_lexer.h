@@ -2,23 +2,11 @@
 
 #include "byte_search.h"
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace geoplait {
-
-// The bytes that may continue a tag's name in the lexer's quick path; any other ends it.
-inline constexpr std::array<bool, 256> kNameBytes = [] {
-  std::array<bool, 256> table{};
-  for (int c = 0; c < 256; ++c) {
-    table[static_cast<std::size_t>(c)] = c != ' ' && c != '\t' && c != '\n' && c != '\r' &&
-                                         c != '/' && c != '>' && c != '?' && c != '!' && c != '<' &&
-                                         c != '"' && c != '\'' && c != '=';
-  }
-  return table;
-}();
 
 enum class MarkupKind {
   kText,
@@ -110,55 +98,36 @@ class MarkupLexer {
       return false;
     }
     const std::string_view name = input.substr(2, gt - 2);
-    if (FindFirstOf(name, ' ', '\n') != std::string_view::npos || name.find('\t') != name.npos ||
-        name.find('<') != name.npos) {
-      return false;
+    for (const char c : name) {
+      if (!IsNameByte(c)) {
+        return false;  // blanks, or worse: the general path tells which
+      }
     }
     token = {MarkupKind::kEndTag, input.substr(0, gt + 1), name, line_, false};
     after_line_feed_ = false;
     input.remove_prefix(gt + 1);
     return true;
   }
-  // A start or empty-element tag on one line, whole in input, its values quoted and free of
-  // '<'.
+  // A start or empty-element tag on one line, whole in input, its attributes as name="value"
+  // or name='value', blanks between them, and its values free of '<'.
   bool TakeSimpleStartTag(std::string_view& input, MarkupToken& token) {
-    std::size_t i = 1;
-    while (i < input.size() && IsNameByte(input[i])) {
-      ++i;
+    std::size_t name_end = 1;
+    while (name_end < input.size() && IsNameByte(input[name_end])) {
+      ++name_end;
     }
-    if (i == 1 || i == input.size() ||
-        (input[i] != ' ' && input[i] != '>' && input[i] != '/' && input[i] != '\t')) {
+    if (name_end == 1) {
       return false;
     }
-    const std::string_view name = input.substr(1, i - 1);
-    for (;;) {
-      const std::size_t at = FindFirstOf(input.substr(i), '"', '\'', '>', '<');
-      if (at == std::string_view::npos) {
-        return false;
-      }
-      i += at;
-      const char c = input[i];
-      if (c == '>') {
-        break;
-      }
-      if (c == '<') {
-        return false;
-      }
-      // A quoted value: to its closing quote, with neither '<' nor a line feed in it.
-      const std::size_t close = FindFirstOf(input.substr(i + 1), c, '<', '\n', c);
-      if (close == std::string_view::npos || input[i + 1 + close] != c) {
-        return false;
-      }
-      i += close + 2;
-    }
-    const std::string_view text = input.substr(0, i + 1);
-    if (text.find('\n') != std::string_view::npos) {
+    const std::size_t at = PlainAttributesEnd(input, name_end, true);
+    if (at == std::string_view::npos) {
       return false;
     }
-    token = {text[i - 1] == '/' ? MarkupKind::kEmptyElementTag : MarkupKind::kStartTag, text, name,
-             line_, false};
+    const bool empty_element = input[at] == '/';
+    const std::size_t end = at + (empty_element ? 2 : 1);
+    token = {empty_element ? MarkupKind::kEmptyElementTag : MarkupKind::kStartTag,
+             input.substr(0, end), input.substr(1, name_end - 1), line_, false};
     after_line_feed_ = false;
-    input.remove_prefix(i + 1);
+    input.remove_prefix(end);
     return true;
   }
   static bool IsNameByte(char c) { return kNameBytes[static_cast<unsigned char>(c)]; }

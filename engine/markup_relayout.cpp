@@ -235,6 +235,12 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
       TakeText(token.text, lines);
       return true;
     case MarkupKind::kStartTag: {
+      if (token.name == "gpx") {
+        // Its end tag, alone on a line, would end the input for the passes.
+        problem_ = "holds a gpx element inside the gpx element, which a GPX file cannot have";
+        problem_line_ = token.line;
+        return false;
+      }
       const std::string_view tag = Tag(token, modified);
       StartUnit(tag, Unit::kOpenStart, stack_.Depth(), modified, false, lines);
       leaf_text_at_ = lines.OpenLine().size();

@@ -35,7 +35,7 @@ class MarkupRelayout {
           TakeText(token.text, lines);
           return true;
         case MarkupKind::kStartTag:
-          if (!NeedsTagWork(token)) {
+          if (!NeedsTagWork(token) && token.name != "gpx") {
             StartUnit(token.text, Unit::kOpenStart, stack_.Depth(), false, false, lines);
             leaf_text_at_ = lines.OpenLine().size();
             stack_.Push(token.name);
@@ -135,8 +135,15 @@ class MarkupRelayout {
                  bool may_hold_line_feeds, MadeLines& lines) {
     FinishUnit(lines);
     lines.BeginLine();
-    unit_indent_ = kind == Unit::kTextRun ? 0 : 2 * depth;
-    lines.AppendSpaces(unit_indent_);
+    if (kind == Unit::kTextRun) {
+      // A text is never indented: blanks before it on its line are its own, however the
+      // input's blocks cut it into tokens.
+      unit_indent_ = line_has_content_ ? 0 : leading_blanks_.size();
+      lines.Append(std::string_view(leading_blanks_).substr(0, unit_indent_));
+    } else {
+      unit_indent_ = 2 * depth;
+      lines.AppendSpaces(unit_indent_);
+    }
     if (may_hold_line_feeds) {
       lines.AppendText(text);
     } else {

@@ -107,8 +107,8 @@ bool RelaidLineSource::TakeLinesAsTheyStand() {
     }
     return false;
   }
-  const LaidOutRun run =
-      TakeLaidOutLines(data_ + cursor_, size_ - cursor_, stack_, known_lines_.get(), kKnownLines);
+  const LaidOutRun run = TakeLaidOutLines(data_ + cursor_, size_ - cursor_, stack_,
+                                          known_lines_.get(), kKnownLines, &shapes_);
   if (run.size > 0) {
     lines_done_ += run.lines;
     // The base class hands the run out line by line, straight from the block.
@@ -143,7 +143,7 @@ bool RelaidLineSource::TakeLineAcrossBlocks() {
   if (stopped_) {
     return false;
   }
-  if (!more) {
+  if (!more && input_->Error() == 0) {
     // The input's last line, without a line end.
     bool closes_root = false;
     if (rest > 0 && IsLaidOutLastLine(std::string_view(carry_.get(), rest), stack_, closes_root)) {
@@ -155,7 +155,7 @@ bool RelaidLineSource::TakeLineAcrossBlocks() {
       StartRelayout();
       return true;
     }
-  } else {
+  } else if (more) {
     // The line's end, if it comes before the line is too long to be one piece.
     const std::size_t look = std::min(size_, kMaxPieceLength - rest + 1);
     if (const void* line_feed = std::memchr(data_, '\n', look)) {
@@ -165,7 +165,8 @@ bool RelaidLineSource::TakeLineAcrossBlocks() {
       carry_size_ = rest + take;
       cursor_ = take;
       KnownLine line;
-      const LaidOutRun run = TakeLaidOutLines(carry_.get(), carry_size_, stack_, &line, 1);
+      const LaidOutRun run =
+          TakeLaidOutLines(carry_.get(), carry_size_, stack_, &line, 1, &shapes_);
       if (run.size == carry_size_) {
         ++lines_done_;
         std::size_t length = carry_size_ - 1;
@@ -192,14 +193,11 @@ bool RelaidLineSource::TakeLineAcrossBlocks() {
       --size;
     }
   }
-  const std::size_t control = FindControl(std::string_view(carry_.get(), size));
-  if (control != std::string_view::npos) {
-    // The lexer meets the character where it stands and tells it.
-    lexer_input_ = std::string_view(carry_.get(), control);
-    carry_bad_ = carry_[control];
-  } else {
-    lexer_input_ = std::string_view(carry_.get(), size);
-  }
+  // What stands from a control character on waits until the lexer has taken what precedes it.
+  const std::string_view carried(carry_.get(), size);
+  const std::size_t control = FindControl(carried);
+  lexer_input_ = carried.substr(0, control);
+  carry_rest_ = control == std::string_view::npos ? std::string_view() : carried.substr(control);
   lexer_input_in_block_ = false;
   return false;
 }
@@ -235,7 +233,7 @@ bool RelaidLineSource::RelayoutStep() {
     // At the start of a line in the block, the quick check takes over again.
     if (token.has_line_feed && token.kind == MarkupKind::kText &&
         relayout_.stage() == MarkupRelayout::Stage::kBody &&
-        (lexer_input_in_block_ || lexer_input_.empty()) && carry_bad_ == 0 && quick_check_) {
+        (lexer_input_in_block_ || lexer_input_.empty()) && carry_rest_.empty() && quick_check_) {
       if (lexer_input_in_block_) {
         cursor_ = static_cast<std::size_t>(lexer_input_.data() - data_);
       } else if (copy_end_ != 0) {
@@ -256,9 +254,19 @@ bool RelaidLineSource::RelayoutStep() {
 }
 
 bool RelaidLineSource::NextRelayoutInput() {
-  if (carry_bad_ != 0) {
-    Refuse(lexer_.Line(), ControlCharacterProblem(carry_bad_));
-    return false;
+  while (!carry_rest_.empty()) {
+    const std::size_t control = FindControl(carry_rest_);
+    if (control != 0) {
+      lexer_input_ = carry_rest_.substr(0, control);
+      carry_rest_ =
+          control == std::string_view::npos ? std::string_view() : carry_rest_.substr(control);
+      return true;
+    }
+    if (!IsPadding(carry_rest_[0])) {
+      Refuse(lexer_.Line(), ControlCharacterProblem(carry_rest_[0]));
+      return false;
+    }
+    carry_rest_.remove_prefix(1);
   }
   for (;;) {
     if (lexer_input_in_block_) {
@@ -267,10 +275,6 @@ bool RelaidLineSource::NextRelayoutInput() {
     }
     if (copy_end_ != 0) {
       // The copy of a line with CRs in it is used up.
-      if (copy_bad_ != 0) {
-        Refuse(lexer_.Line(), ControlCharacterProblem(copy_bad_));
-        return false;
-      }
       cursor_ = copy_end_;
       copy_end_ = 0;
     }
@@ -290,8 +294,7 @@ bool RelaidLineSource::NextRelayoutInput() {
         ++cursor_;
         continue;
       }
-      // Some writers fill the rest of a file with NUL bytes; after the root, nothing is read.
-      if (c == '\0' && relayout_.stage() == MarkupRelayout::Stage::kAfterRoot) {
+      if (IsPadding(c)) {
         while (cursor_ < size_ && data_[cursor_] == '\0') {
           ++cursor_;
         }
@@ -338,25 +341,41 @@ bool RelaidLineSource::LineForLexer() {
     lexer_input_in_block_ = true;
     return true;
   }
-  // A CR that ends the block waits for the next one to tell whether it ends a line.
-  if (line.size() == rest.size() && line.back() == '\r') {
-    line.remove_suffix(1);
-    if (line.empty()) {
-      return false;
+  // A control character other than a CR ends what the lexer gets: it is told, or skipped as
+  // padding, where it stands in the block.
+  bool cut = false;
+  for (std::size_t from = 0;;) {
+    const std::size_t control = FindControl(line.substr(from));
+    if (control == std::string_view::npos) {
+      break;
     }
+    if (line[from + control] != '\r') {
+      line = line.substr(0, from + control);
+      cut = true;
+      break;
+    }
+    from += control + 1;
+  }
+  if (line.empty()) {
+    return false;
   }
   copy_.assign(line);
   copy_.resize(MakeLineFeeds(copy_.data(), copy_.size()));
   copy_end_ = cursor_ + line.size();
-  copy_bad_ = 0;
-  std::string_view copy = copy_;
-  if (const std::size_t control = FindControl(copy); control != std::string_view::npos) {
-    const bool padding =
-        copy[control] == '\0' && relayout_.stage() == MarkupRelayout::Stage::kAfterRoot;
-    copy_bad_ = padding ? 0 : copy[control];
-    copy = copy.substr(0, control);
+  if (copy_.back() == '\r') {
+    if (cut) {
+      copy_.back() = '\n';
+    } else {
+      // A CR that ends the block waits for the next one to tell whether it ends a line.
+      copy_.pop_back();
+      --copy_end_;
+      if (copy_.empty()) {
+        copy_end_ = 0;
+        return false;
+      }
+    }
   }
-  lexer_input_ = copy;
+  lexer_input_ = copy_;
   return true;
 }
 
@@ -366,17 +385,9 @@ bool RelaidLineSource::NextBlock() {
   }
   const std::span<char> block = input_->Read();
   if (block.empty()) {
+    // A failed read is told once everything before it has been taken (EndOfInput()), so that
+    // a fault earlier in the input comes first, wherever the blocks end.
     input_ended_ = true;
-    if (input_->Error() != 0) {
-      const DecodingProblem& problem = input_->Problem();
-      stopped_ = true;
-      error_ = input_->Error();
-      if (!problem.text.empty()) {
-        detail_ = problem.on_a_line ? "Line " + std::to_string(LineInHand()) + " of this file " +
-                                          problem.text + "."
-                                    : problem.text;
-      }
-    }
     return false;
   }
   data_ = block.data();
@@ -386,6 +397,17 @@ bool RelaidLineSource::NextBlock() {
 }
 
 void RelaidLineSource::EndOfInput() {
+  if (input_->Error() != 0) {
+    const DecodingProblem& problem = input_->Problem();
+    stopped_ = true;
+    error_ = input_->Error();
+    if (!problem.text.empty()) {
+      detail_ = problem.on_a_line
+                    ? "Line " + std::to_string(LineInHand()) + " of this file " + problem.text + "."
+                    : problem.text;
+    }
+    return;
+  }
   if (lexer_.InToken()) {
     Refuse(lexer_.LastLine(), "is not well-formed XML: the file ends inside markup");
     return;
@@ -401,6 +423,12 @@ void RelaidLineSource::EndOfInput() {
     return;
   }
   stopped_ = true;
+}
+
+bool RelaidLineSource::IsPadding(char c) const {
+  // Some writers fill the rest of a file with NUL bytes: after the root, outside markup, they
+  // are passed over.
+  return c == '\0' && relayout_.stage() == MarkupRelayout::Stage::kAfterRoot && !lexer_.InToken();
 }
 
 int RelaidLineSource::LineInHand() const {

@@ -2,6 +2,7 @@
 
 #include "element_stack.h"
 #include "input_decoder.h"
+#include "line_shapes.h"
 #include "line_source.h"
 #include "made_lines.h"
 #include "markup_lexer.h"
@@ -58,6 +59,8 @@ class RelaidLineSource final : public LineSource {
   // the block where it holds no CR, else a copy with its line ends made line feeds alone.
   // False when a control character stands at the cursor.
   bool LineForLexer();
+  // Whether c is a byte passed over where it stands.
+  bool IsPadding(char c) const;
   void Refuse(int line, const std::string& problem);
   int LineInHand() const;
 
@@ -65,6 +68,7 @@ class RelaidLineSource final : public LineSource {
   bool head_required_;
   bool quick_check_;
   ElementStack stack_;
+  LineShapes shapes_;
   MarkupLexer lexer_;
   MarkupRelayout relayout_;
 
@@ -76,7 +80,9 @@ class RelaidLineSource final : public LineSource {
   // A line that the block in hand ends inside, put together with the next block's start.
   std::unique_ptr<char[]> carry_;
   std::size_t carry_size_ = 0;
-  char carry_bad_ = 0;  // a control character that the carried line holds
+  // What of the carried line stands from a control character on, which the lexer takes
+  // after what precedes it.
+  std::string_view carry_rest_;
 
   // The lines of a run that the quick check took, for the base class to hand out.
   static constexpr std::size_t kKnownLines = 4096;
@@ -87,7 +93,6 @@ class RelaidLineSource final : public LineSource {
   bool lexer_input_in_block_ = false;
   std::string copy_;            // a line with CRs in it, as the lexer takes it
   std::size_t copy_end_ = 0;    // where in the block the copied line ends; 0 without a copy
-  char copy_bad_ = 0;           // a control character in the copied line
   bool cr_pending_ = false;     // a CR ended the last block: whether it ends a line comes next
   bool line_feed_due_ = false;  // that CR ended a line
   int lines_done_ = 0;          // lines taken as they stand, and before them

@@ -7,16 +7,16 @@
 // judged alike wherever the tag stands in a line, and lines of a shape seen before are taken
 // as the line check takes them.
 
-#include "fuzz_input_file.h"
 #include "byte_search.h"
+#include "fuzz_input_file.h"
 #include "input_decoder.h"
 #include "laid_out_lines.h"
 #include "markup_lexer.h"
 #include "relaid_line_source.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,10 +62,9 @@ struct Read {
 };
 
 Read ReadRelaid(std::string_view bytes, std::size_t block_size) {
-  geoplait::RelaidLineSource relaid(
-      std::make_unique<geoplait::InputDecoder>(std::make_unique<BlockSource>(bytes, block_size),
-                                               ""),
-      {});
+  geoplait::RelaidLineSource relaid(std::make_unique<geoplait::InputDecoder>(
+                                        std::make_unique<BlockSource>(bytes, block_size), ""),
+                                    {});
   Read read;
   bool new_line = true;
   while (relaid.ReadLine()) {
@@ -214,8 +213,8 @@ void CheckAttributeJudgements(std::string_view bytes) {
     const bool near = TakesLine(tag + "\n");
     const bool far = TakesLine(far_tag + "\n");
     const std::size_t plain_end = geoplait::PlainAttributesEnd(tag, 2, false);
-    const bool plain = plain_end == tag.size() - 1 ||
-                       (plain_end == tag.size() - 2 && tag[plain_end] == '/');
+    const bool plain =
+        plain_end == tag.size() - 1 || (plain_end == tag.size() - 2 && tag[plain_end] == '/');
     if (near != far || near != plain) {
       std::fprintf(stderr, "the tag: %s\n", tag.c_str());
       Fail("a tag's attributes are judged differently where they stand in a line");
@@ -235,8 +234,8 @@ std::string CheckedLines(std::string_view bytes, bool with_shapes) {
   std::string taken;
   std::size_t pos = 0;
   while (pos < bytes.size() && !stack.Empty()) {
-    const auto run = geoplait::TakeLaidOutLines(text.data() + pos, bytes.size() - pos, stack,
-                                                lines, 3, with_shapes ? &shapes : nullptr);
+    const auto run = geoplait::TakeLaidOutLines(text.data() + pos, bytes.size() - pos, stack, lines,
+                                                3, with_shapes ? &shapes : nullptr);
     for (int i = 0; i < run.lines; ++i) {
       taken += std::to_string(lines[i].length) + "/" + std::to_string(lines[i].advance) + " ";
     }
@@ -269,9 +268,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::size_t block_size : {std::size_t{1}, std::size_t{7}, std::size_t{61}}) {
     const Read split = ReadRelaid(bytes, block_size);
     if (split != whole) {
-      std::fprintf(stderr, "in blocks of %zu: %zu lines, error %d \"%s\"; whole: %zu lines, "
-                   "error %d \"%s\"\n", block_size, split.lines.size(), split.error,
-                   split.detail.c_str(), whole.lines.size(), whole.error, whole.detail.c_str());
+      std::fprintf(stderr,
+                   "in blocks of %zu: %zu lines, error %d \"%s\"; whole: %zu lines, "
+                   "error %d \"%s\"\n",
+                   block_size, split.lines.size(), split.error, split.detail.c_str(),
+                   whole.lines.size(), whole.error, whole.detail.c_str());
       Fail("the lines depend on where the blocks end");
     }
   }

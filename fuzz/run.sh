@@ -13,7 +13,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
   export TMPDIR=/dev/shm
 fi
-for target in line_reader number_reading merge; do
+for target in line_reader number_reading merge relayout; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus" "$build/findings"
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=256 -print_final_stats=1
@@ -21,6 +21,7 @@ for target in line_reader number_reading merge; do
   case $target in
     line_reader) options+=(-max_len=30000) ;;
     merge) options+=(-max_len=20000 -dict="$here/merge.dict") ;;
+    relayout) options+=(-max_len=20000 -dict="$here/relayout.dict") ;;
   esac
   echo "== $target, $seconds s"
   if ! "$build/fuzz/fuzz_$target" "${options[@]}" "$corpus" "$here/corpus/$target" \

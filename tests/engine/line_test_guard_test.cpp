@@ -22,6 +22,7 @@ TEST(LineTestGuard, BreaksUpWhatThePassesWouldTakeForASection) {
       {MarkupKind::kComment, "<!-- <name>ACTIVE LOG -->", "<!-- &lt;name>ACTIVE LOG -->"},
       {MarkupKind::kComment, "<!-- <rte> -->", "<!-- &lt;rte> -->"},
       {MarkupKind::kComment, "<!-- <trkseg> <b> -->", "<!-- <trkseg> <b> -->"},
+      {MarkupKind::kInstruction, "<?app <wpt?>", "<?app &lt;wpt?>"},
       {MarkupKind::kText, "a &lt;wpt", "a &lt;wpt"},
       {MarkupKind::kStartTag, "<wpt lat=\"1\" lon=\"2\">", "<wpt lat=\"1\" lon=\"2\">"},
   };

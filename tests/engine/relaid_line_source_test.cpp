@@ -172,12 +172,13 @@ TEST(Relayout, TheRootEndTagStandsAlone) {
       {"BlanksAround", "<trk/>\n  </gpx>  \n\n", {"<trk/>", "</gpx>"}},
       {"NoLineEnd", "<trk/>\n</gpx>", {"<trk/>", "</gpx>"}},
       {"NulsAfterIt", "<trk/>\n</gpx>\n" + std::string(20, '\0'), {"<trk/>", "</gpx>"}},
+      {"NulsAfterALoneCr", "<trk/>\n</gpx>\r" + std::string(5, '\0') + "\n", {"<trk/>", "</gpx>"}},
       {"CommentAfterIt", "<trk/>\n</gpx><!-- end -->\n", {"<trk/>", "</gpx>"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string bytes = std::string(kDeclaration) + "\n<gpx>\n" + c.bytes;
-    for (const std::size_t block_size : {std::size_t{3}, std::size_t{128 * 1024}}) {
+    for (const std::size_t block_size : {std::size_t{3}, std::size_t{7}, std::size_t{128 * 1024}}) {
       const Read read = ReadRelaid(bytes, block_size);
       EXPECT_EQ(read.error, 0) << read.detail;
       ASSERT_GE(read.lines.size(), c.tail.size());
@@ -316,6 +317,14 @@ TEST(Relayout, RefusesWhatIsNotWellFormedOrNotGpx) {
        "Line 2 of this file holds the control character U+0000, which XML does not allow."},
       {head + "\n<trkpt lat=\"1\" lon=\"<2\"/>\n</gpx>",
        "Line 2 of this file is not well-formed XML: a '<' stands in an attribute value."},
+      {head + "</gpx>\n<!-- a\r" + std::string(4, '\0') + " -->",
+       "Line 3 of this file holds the control character U+0000, which XML does not allow."},
+      {head + "<?<wpt?></gpx>",
+       "Line 1 of this file is not well-formed XML: a processing instruction does not begin "
+       "with a name."},
+      {head + "\n<trk>\n<gpx>\n</gpx>\n</trk>\n</gpx>\n",
+       "Line 3 of this file holds a gpx element inside the gpx element, which a GPX file cannot "
+       "have."},
       {std::string(kDeclaration) + "\n<kml><Document/></kml>",
        "This file is not a GPX file: its root element is <kml>, not <gpx>."},
       {"", "Line 1 of this file is not well-formed XML: the file holds no element."},
