@@ -42,6 +42,18 @@ const toolkit::TResponseTable& TgeoplaitDlgClient::Table() {
 
 void TgeoplaitDlgClient::SetupWindow() {
   TDialog::SetupWindow();
+  // A larger window shows more of the list. The buttons keep to the bottom edge, and to the
+  // middle of the list, under which they stand.
+  using toolkit::TFollow;
+  static constexpr toolkit::TResizeRule kRules[] = {
+      {kIdFilesGroup, TFollow::kGrow, TFollow::kGrow},
+      {kIdFileList, TFollow::kGrow, TFollow::kGrow},
+      {kIdAddMoreFiles, TFollow::kMoveHalf, TFollow::kMove},
+      {kIdDeleteSelectedFiles, TFollow::kMoveHalf, TFollow::kMove},
+      {kIdMergeFiles, TFollow::kMoveHalf, TFollow::kMove},
+      {kIdExit, TFollow::kMoveHalf, TFollow::kMove},
+  };
+  SetResizeRules(kRules);
 }
 
 void TgeoplaitDlgClient::CmAddMoreFiles() {
