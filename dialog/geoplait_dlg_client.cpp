@@ -54,6 +54,9 @@ void TgeoplaitDlgClient::SetupWindow() {
       {kIdExit, TFollow::kMoveHalf, TFollow::kMove},
   };
   SetResizeRules(kRules);
+  // Two files of the same name in different folders differ only in the part that a narrow
+  // list cuts off.
+  FileList->SetEntryTips(true);
 }
 
 void TgeoplaitDlgClient::CmAddMoreFiles() {
