@@ -103,6 +103,34 @@ void SetUpStatic(QLabel& label, const TControlTemplate& control) {
   }
 }
 
+// The text with its mnemonic marks taken out: "&&" stands for "&", and a single "&" only
+// marks the letter after it.
+QString WithoutMnemonics(const QString& text) {
+  QString plain;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QChar('&') && i + 1 < text.size()) {
+      ++i;
+    }
+    plain += text[i];
+  }
+  return plain;
+}
+
+// What a static text or a group box says, as a label of the control after it; empty for
+// any other control.
+QString LabelText(const TControlTemplate& control) {
+  const QString text = ToQString(control.text);
+  if (SameClass(control.window_class, "button")) {
+    const bool group_box = (control.style & style::kBsTypeMask) == style::kBsGroupBox;
+    return group_box ? WithoutMnemonics(text) : QString();
+  }
+  if (SameClass(control.window_class, "static") &&
+      (control.style & style::kSsTypeMask) != style::kSsIcon) {
+    return (control.style & style::kSsNoPrefix) != 0 ? text : WithoutMnemonics(text);
+  }
+  return {};
+}
+
 // A group box as dialog templates mean it: its rectangle is the frame, whose top line runs
 // through the middle of the title.
 class GroupFrame final : public QGroupBox {
@@ -167,12 +195,19 @@ DialogWidget::DialogWidget(TDialog* owner, const TDialogTemplate& dialog, std::u
 
   QWidget* previous_tab_stop = nullptr;
   QWidget* first_tab_stop = nullptr;
+  QString label;
   for (const TControlTemplate& control : dialog.controls) {
     QWidget* widget = MakeControl(control);
     if (widget == nullptr) {
       complete_ = false;
       continue;
     }
+    // A list has no caption of its own: screen readers announce the label that comes right
+    // before it in template order, as the text or group box that names it.
+    if (qobject_cast<QListWidget*>(widget) != nullptr) {
+      widget->setAccessibleName(label);
+    }
+    label = LabelText(control);
     QRect rect = ToPixels(control.rect, base_).translated(inset, inset);
     int entry_height = 0;
     if (auto* list = qobject_cast<QListWidget*>(widget);

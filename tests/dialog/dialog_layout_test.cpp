@@ -119,6 +119,28 @@ TEST(FileListDialogHover, AnEntryShowsItsWholePathInATooltipAndStaysCutInTheList
   EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
 }
 
+TEST(FileListDialogAccessibility, TheListIsAnnouncedByItsGroupAndEachButtonByItsCaption) {
+  ShownDialog shown;
+  const struct {
+    int id;
+    QAccessible::Role role;
+    const char* name;
+  } controls[] = {
+      {kIdFileList, QAccessible::List, "Files to be merged"},
+      {kIdMergeFiles, QAccessible::Button, "Merge Files"},
+      {kIdExit, QAccessible::Button, "Exit"},
+      {kIdAddMoreFiles, QAccessible::Button, "Add More Files"},
+      {kIdDeleteSelectedFiles, QAccessible::Button, "Delete Selected Files"},
+  };
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.id);
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(shown.Control(c.id));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->role(), c.role);
+    EXPECT_EQ(control->text(QAccessible::Name).toStdString(), c.name);
+  }
+}
+
 TEST(FileListDialogLayout, TabVisitsTheTabStopsInTemplateOrderFromMergeFiles) {
   ShownDialog shown;
   ASSERT_EQ(QApplication::focusWidget(), shown.Control(1));
