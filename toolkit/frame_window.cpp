@@ -5,6 +5,7 @@
 #include "frame_resources.h"
 #include "frame_styles.h"
 #include "icon.h"
+#include "input_hold.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -32,7 +33,8 @@ constexpr const char* kCommandProperty = "geoplait_command";
 }  // namespace
 
 // The window of a TFrameWindow. A close request from the window system goes through the
-// frame's closing protocol; the frame destroys the window when the protocol agrees.
+// frame's closing protocol, once no input hold is in force; the frame destroys the window
+// when the protocol agrees.
 class FrameWidget final : public QMainWindow {
  public:
   explicit FrameWidget(TFrameWindow* owner) : owner_(owner) {}
@@ -41,6 +43,15 @@ class FrameWidget final : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
+    if (TInputHold::Active()) {
+      // The running command ends first; then the request is made again.
+      TInputHold::WhenReleased([window = QPointer<FrameWidget>(this)] {
+        if (window != nullptr) {
+          window->close();
+        }
+      });
+      return;
+    }
     if (owner_ != nullptr) {
       owner_->CloseWindow();
     }
