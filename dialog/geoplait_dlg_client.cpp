@@ -1,6 +1,7 @@
 #include "geoplait_dlg_client.h"
 
 #include "file_list_merge_host.h"
+#include "input_hold.h"
 #include "merge_engine.h"
 #include "message_box.h"
 #include "open_save_dialog.h"
@@ -101,8 +102,14 @@ void TgeoplaitDlgClient::CmDeleteSelectedFiles() {
 }
 
 void TgeoplaitDlgClient::CmMergeFiles() {
+  // The run lets the waiting messages through and shows modal boxes while the list must stay
+  // as it is and the window must stay up: a close request waits until the run has returned,
+  // and a drop is refused.
+  const toolkit::TInputHold hold;
   FileListMergeHost host(*this, *FileList);
-  MergeEngine(host).CmMergeFiles();
+  MergeOptions options;
+  options.input_opener = input_opener_;
+  MergeEngine(host, options).CmMergeFiles();
 }
 
 }  // namespace geoplait

@@ -6,6 +6,8 @@
 
 namespace geoplait {
 
+class InputOpener;
+
 // Control ids of the file list dialog.
 inline constexpr int kIdMergeFiles = 1;
 inline constexpr int kIdExit = 2;
@@ -35,6 +37,9 @@ class TgeoplaitDlgClient : public toolkit::TDialog {
   void CmMergeFiles();
 
   toolkit::TListBox* GetFileList() const { return FileList; }
+  // The merges open their inputs through opener, or as files when it is null: for tests
+  // that make inputs slow or failing.
+  void SetInputOpener(InputOpener* opener) { input_opener_ = opener; }
 
   static const toolkit::TResponseTable& Table();
 
@@ -45,6 +50,7 @@ class TgeoplaitDlgClient : public toolkit::TDialog {
  private:
   toolkit::TListBox* FileList;
   toolkit::TButton* MergeButton;
+  InputOpener* input_opener_ = nullptr;
 };
 
 }  // namespace geoplait
