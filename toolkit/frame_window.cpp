@@ -136,6 +136,9 @@ void TFrameWindow::SetupWindow() {
     widget_->setCentralWidget(client_->GetHandle());
     client_->GetHandle()->show();
   }
+  if (client_ != nullptr && client_->AcceptsFiles()) {
+    DragAcceptFiles(true);
+  }
   BuildMenuBar();
   BuildAccelerators();
   ApplyIcons();
@@ -293,6 +296,12 @@ bool TFrameWindow::CommandEnabled(int id) {
 
 bool TFrameWindow::RouteCommandFromMenu(int id) {
   return RouteCommand(FocusWindow(), id, TApplication::Current());
+}
+
+void TFrameWindow::EvDropFiles(const std::vector<std::string>& paths) {
+  if (client_ != nullptr && client_->AcceptsFiles()) {
+    client_->EvDropFiles(paths);
+  }
 }
 
 bool TFrameWindow::CanClose() {
