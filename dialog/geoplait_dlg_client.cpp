@@ -6,6 +6,8 @@
 #include "message_box.h"
 #include "open_save_dialog.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace geoplait {
@@ -58,6 +60,7 @@ void TgeoplaitDlgClient::SetupWindow() {
   // Two files of the same name in different folders differ only in the part that a narrow
   // list cuts off.
   FileList->SetEntryTips(true);
+  DragAcceptFiles(true);
 }
 
 void TgeoplaitDlgClient::CmAddMoreFiles() {
@@ -79,6 +82,24 @@ void TgeoplaitDlgClient::CmAddMoreFiles() {
   }
   for (const std::string& name : data.FileTitles) {
     FileList->AddString(folder + name);
+  }
+}
+
+void TgeoplaitDlgClient::EvDropFiles(const std::vector<std::string>& paths) {
+  // Nothing tests that a file exists or holds GPX data, as for the open dialog; but a folder,
+  // which the open dialog never returns, no merge could read.
+  std::vector<std::string> folders;
+  for (const std::string& path : paths) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+      folders.push_back(path);
+    } else {
+      FileList->AddString(path);
+    }
+  }
+  for (const std::string& folder : folders) {
+    MessageBox(folder + " is a folder.\nOnly files can be added to the list.", kMessageCaption,
+               toolkit::MB_ICONSTOP | toolkit::MB_OK);
   }
 }
 

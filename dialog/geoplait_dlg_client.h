@@ -4,6 +4,9 @@
 #include "dialog.h"
 #include "list_box.h"
 
+#include <string>
+#include <vector>
+
 namespace geoplait {
 
 class InputOpener;
@@ -35,6 +38,9 @@ class TgeoplaitDlgClient : public toolkit::TDialog {
   void CmDeleteSelectedFiles();
   // "Merge Files": merges the listed files into one chosen in the save dialog.
   void CmMergeFiles();
+  // Files dropped on the window: appended as "Add More Files" appends chosen files, except
+  // folders, which a stop box names.
+  void EvDropFiles(const std::vector<std::string>& paths) override;
 
   toolkit::TListBox* GetFileList() const { return FileList; }
   // The merges open their inputs through opener, or as files when it is null: for tests

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -12,8 +13,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
+#include <QUrl>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +144,26 @@ TEST(MainWindowTest, ALargerWindowGivesTheRoomToTheListAndNoneIsSmallerThanAtThe
     for (const auto& [id, rect] : start) {
       EXPECT_EQ(at(id), rect) << id;
     }
+  });
+}
+
+TEST(MainWindowTest, FilesDroppedOnTheMenuBarGoToTheList) {
+  RunApplication([](TSDIDecFrame& frame, TgeoplaitDlgClient& client) {
+    auto* window = qobject_cast<QMainWindow*>(frame.GetHandle());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tracks/a.gpx"), QUrl::fromLocalFile("/tracks/b.gpx")});
+    // Right of the four popups, where no menu takes the drag.
+    const QPoint at = window->menuBar()->geometry().topRight() + QPoint(-5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->windowHandle(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->windowHandle(), &drop);
+    QCoreApplication::processEvents();
+    toolkit::TListBox& list = *client.GetFileList();
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetString(0), "/tracks/a.gpx");
+    EXPECT_EQ(list.GetString(1), "/tracks/b.gpx");
   });
 }
 
