@@ -1,10 +1,13 @@
 #include "geoplait_dlg_client.h"
 
 #include "file_list_merge_host.h"
+#include "input_hold.h"
 #include "merge_engine.h"
 #include "message_box.h"
 #include "open_save_dialog.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace geoplait {
@@ -42,6 +45,22 @@ const toolkit::TResponseTable& TgeoplaitDlgClient::Table() {
 
 void TgeoplaitDlgClient::SetupWindow() {
   TDialog::SetupWindow();
+  // A larger window shows more of the list. The buttons keep to the bottom edge, and to the
+  // middle of the list, under which they stand.
+  using toolkit::TFollow;
+  static constexpr toolkit::TResizeRule kRules[] = {
+      {kIdFilesGroup, TFollow::kGrow, TFollow::kGrow},
+      {kIdFileList, TFollow::kGrow, TFollow::kGrow},
+      {kIdAddMoreFiles, TFollow::kMoveHalf, TFollow::kMove},
+      {kIdDeleteSelectedFiles, TFollow::kMoveHalf, TFollow::kMove},
+      {kIdMergeFiles, TFollow::kMoveHalf, TFollow::kMove},
+      {kIdExit, TFollow::kMoveHalf, TFollow::kMove},
+  };
+  SetResizeRules(kRules);
+  // Two files of the same name in different folders differ only in the part that a narrow
+  // list cuts off.
+  FileList->SetEntryTips(true);
+  DragAcceptFiles(true);
 }
 
 void TgeoplaitDlgClient::CmAddMoreFiles() {
@@ -66,6 +85,24 @@ void TgeoplaitDlgClient::CmAddMoreFiles() {
   }
 }
 
+void TgeoplaitDlgClient::EvDropFiles(const std::vector<std::string>& paths) {
+  // Nothing tests that a file exists or holds GPX data, as for the open dialog; but a folder,
+  // which the open dialog never returns, no merge could read.
+  std::vector<std::string> folders;
+  for (const std::string& path : paths) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+      folders.push_back(path);
+    } else {
+      FileList->AddString(path);
+    }
+  }
+  for (const std::string& folder : folders) {
+    MessageBox(folder + " is a folder.\nOnly files can be added to the list.", kMessageCaption,
+               toolkit::MB_ICONSTOP | toolkit::MB_OK);
+  }
+}
+
 void TgeoplaitDlgClient::CmDeleteSelectedFiles() {
   const int n_sel = FileList->GetSelCount();
   if (n_sel <= 0) {
@@ -86,8 +123,14 @@ void TgeoplaitDlgClient::CmDeleteSelectedFiles() {
 }
 
 void TgeoplaitDlgClient::CmMergeFiles() {
+  // The run lets the waiting messages through and shows modal boxes while the list must stay
+  // as it is and the window must stay up: a close request waits until the run has returned,
+  // and a drop is refused.
+  const toolkit::TInputHold hold;
   FileListMergeHost host(*this, *FileList);
-  MergeEngine(host).CmMergeFiles();
+  MergeOptions options;
+  options.input_opener = input_opener_;
+  MergeEngine(host, options).CmMergeFiles();
 }
 
 }  // namespace geoplait

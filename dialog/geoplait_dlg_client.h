@@ -4,7 +4,12 @@
 #include "dialog.h"
 #include "list_box.h"
 
+#include <string>
+#include <vector>
+
 namespace geoplait {
+
+class InputOpener;
 
 // Control ids of the file list dialog.
 inline constexpr int kIdMergeFiles = 1;
@@ -33,8 +38,14 @@ class TgeoplaitDlgClient : public toolkit::TDialog {
   void CmDeleteSelectedFiles();
   // "Merge Files": merges the listed files into one chosen in the save dialog.
   void CmMergeFiles();
+  // Files dropped on the window: appended as "Add More Files" appends chosen files, except
+  // folders, which a stop box names.
+  void EvDropFiles(const std::vector<std::string>& paths) override;
 
   toolkit::TListBox* GetFileList() const { return FileList; }
+  // The merges open their inputs through opener, or as files when it is null: for tests
+  // that make inputs slow or failing.
+  void SetInputOpener(InputOpener* opener) { input_opener_ = opener; }
 
   static const toolkit::TResponseTable& Table();
 
@@ -45,6 +56,7 @@ class TgeoplaitDlgClient : public toolkit::TDialog {
  private:
   toolkit::TListBox* FileList;
   toolkit::TButton* MergeButton;
+  InputOpener* input_opener_ = nullptr;
 };
 
 }  // namespace geoplait

@@ -17,6 +17,7 @@ packages=(
   python3          # the benchmark's input generator and report
   time             # /usr/bin/time -v measures peak memory in the benchmark
   qt6-base-dev
+  libxcb1-dev      # the window manager's close requests, read from Qt's X11 events
   fonts-dejavu-core  # a font for the widget tests, whose layout follows the font's metrics
   desktop-file-utils  # the install test checks the desktop entry with desktop-file-validate
 )

@@ -58,6 +58,9 @@ QWidget* TDialog::CreateWidget(QWidget* parent_widget) {
     return nullptr;
   }
   widget_ = widget;
+  if (!resize_rules_.empty()) {
+    widget->SetResizeRules(resize_rules_);
+  }
   return widget;
 }
 
@@ -82,6 +85,13 @@ QWidget* TDialog::GetDlgItem(int id) const {
 
 TBaseUnits TDialog::BaseUnits() const {
   return widget_ != nullptr ? widget_->BaseUnits() : TBaseUnits{0, 0};
+}
+
+void TDialog::SetResizeRules(std::span<const TResizeRule> rules) {
+  resize_rules_.assign(rules.begin(), rules.end());
+  if (widget_ != nullptr) {
+    widget_->SetResizeRules(resize_rules_);
+  }
 }
 
 int TDialog::Execute() {

@@ -3,9 +3,13 @@
 #include "dialog_template.h"
 #include "dialog_units.h"
 #include "module.h"
+#include "resize_rule.h"
 #include "window.h"
 
 #include <QPointer>
+
+#include <span>
+#include <vector>
 
 class QEventLoop;
 
@@ -36,6 +40,9 @@ class TDialog : public TWindow {
   const TDialogTemplate* Template() const { return template_; }
   // The base units of the dialog's font, while its window exists.
   TBaseUnits BaseUnits() const;
+  // Lets the window grow beyond the template's size, with the controls following their
+  // rules; it cannot become smaller than that size.
+  void SetResizeRules(std::span<const TResizeRule> rules);
 
   // OK: a modal dialog copies its controls into the transfer record and ends with IDOK; a
   // modeless one is destroyed.
@@ -55,6 +62,7 @@ class TDialog : public TWindow {
  private:
   const TDialogTemplate* template_;
   QPointer<DialogWidget> widget_;
+  std::vector<TResizeRule> resize_rules_;
   bool modal_ = false;
   bool ended_ = false;
   int result_ = IDCANCEL;

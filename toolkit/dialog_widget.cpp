@@ -51,6 +51,29 @@ class EntryHeightDelegate final : public QStyledItemDelegate {
   int height_;
 };
 
+// The height of a list of whole entries that fits in height: its frame and as many entries
+// as fit, since an entry never shows in part.
+int WholeEntriesHeight(int height, int frame, int entry) {
+  return frame + std::max(0, (height - frame) / entry) * entry;
+}
+
+// Moves or stretches one side of a control as its window grows by growth in that direction.
+void Follow(TFollow follow, int growth, int& position, int& length) {
+  switch (follow) {
+    case TFollow::kStay:
+      break;
+    case TFollow::kMove:
+      position += growth;
+      break;
+    case TFollow::kMoveHalf:
+      position += growth / 2;
+      break;
+    case TFollow::kGrow:
+      length += growth;
+      break;
+  }
+}
+
 // The alignment of a static text, or the icon that a static icon control names as "#<group>".
 void SetUpStatic(QLabel& label, const TControlTemplate& control) {
   label.setTextFormat(Qt::PlainText);
@@ -78,6 +101,34 @@ void SetUpStatic(QLabel& label, const TControlTemplate& control) {
     default:
       break;
   }
+}
+
+// The text with its mnemonic marks taken out: "&&" stands for "&", and a single "&" only
+// marks the letter after it.
+QString WithoutMnemonics(const QString& text) {
+  QString plain;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QChar('&') && i + 1 < text.size()) {
+      ++i;
+    }
+    plain += text[i];
+  }
+  return plain;
+}
+
+// What a static text or a group box says, as a label of the control after it; empty for
+// any other control.
+QString LabelText(const TControlTemplate& control) {
+  const QString text = ToQString(control.text);
+  if (SameClass(control.window_class, "button")) {
+    const bool group_box = (control.style & style::kBsTypeMask) == style::kBsGroupBox;
+    return group_box ? WithoutMnemonics(text) : QString();
+  }
+  if (SameClass(control.window_class, "static") &&
+      (control.style & style::kSsTypeMask) != style::kSsIcon) {
+    return (control.style & style::kSsNoPrefix) != 0 ? text : WithoutMnemonics(text);
+  }
+  return {};
 }
 
 // A group box as dialog templates mean it: its rectangle is the frame, whose top line runs
@@ -127,6 +178,7 @@ DialogWidget::DialogWidget(TDialog* owner, const TDialogTemplate& dialog, std::u
   const int inset = frameWidth();
   const QRect client = ToPixels(dialog.rect, base_);
   const QSize size(client.width() + 2 * inset, client.height() + 2 * inset);
+  start_size_ = size;
   if (child) {
     setGeometry(QRect(client.topLeft(), size));
   } else {
@@ -143,21 +195,27 @@ DialogWidget::DialogWidget(TDialog* owner, const TDialogTemplate& dialog, std::u
 
   QWidget* previous_tab_stop = nullptr;
   QWidget* first_tab_stop = nullptr;
+  QString label;
   for (const TControlTemplate& control : dialog.controls) {
     QWidget* widget = MakeControl(control);
     if (widget == nullptr) {
       complete_ = false;
       continue;
     }
-    controls_.emplace_back(control.id, widget);
+    // A list has no caption of its own: screen readers announce the label that comes right
+    // before it in template order, as the text or group box that names it.
+    if (qobject_cast<QListWidget*>(widget) != nullptr) {
+      widget->setAccessibleName(label);
+    }
+    label = LabelText(control);
     QRect rect = ToPixels(control.rect, base_).translated(inset, inset);
+    int entry_height = 0;
     if (auto* list = qobject_cast<QListWidget*>(widget);
         list != nullptr && (control.style & style::kLbsNoIntegralHeight) == 0) {
-      // Cut the list to whole entries, as its entries never show in part.
-      const int entry = QFontMetrics(font).height();
-      const int frame = 2 * list->frameWidth();
-      rect.setHeight(frame + std::max(0, (rect.height() - frame) / entry) * entry);
+      entry_height = QFontMetrics(font).height();
+      rect.setHeight(WholeEntriesHeight(rect.height(), 2 * list->frameWidth(), entry_height));
     }
+    controls_.push_back({control.id, widget, rect, entry_height});
     widget->setGeometry(rect);
     widget->setEnabled((control.style & style::kDisabled) == 0);
     if ((control.style & style::kVisible) == 0) {
@@ -243,12 +301,53 @@ QWidget* DialogWidget::MakeControl(const TControlTemplate& control) {
 }
 
 QWidget* DialogWidget::Control(int id) const {
-  for (const auto& [control_id, widget] : controls_) {
-    if (control_id == id) {
-      return widget;
+  for (const PlacedControl& control : controls_) {
+    if (control.id == id) {
+      return control.widget;
     }
   }
   return nullptr;
+}
+
+void DialogWidget::SetResizeRules(std::span<const TResizeRule> rules) {
+  for (const TResizeRule& rule : rules) {
+    for (PlacedControl& control : controls_) {
+      if (control.id == rule.id) {
+        control.across = rule.across;
+        control.down = rule.down;
+      }
+    }
+  }
+  resizable_ = true;
+  setMinimumSize(start_size_);
+  PlaceControls();
+}
+
+void DialogWidget::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  if (resizable_) {
+    PlaceControls();
+  }
+}
+
+void DialogWidget::PlaceControls() {
+  const int wider = std::max(0, width() - start_size_.width());
+  const int higher = std::max(0, height() - start_size_.height());
+  for (const PlacedControl& control : controls_) {
+    int x = control.start.x();
+    int y = control.start.y();
+    int w = control.start.width();
+    int h = control.start.height();
+    Follow(control.across, wider, x, w);
+    Follow(control.down, higher, y, h);
+    if (const auto* list = qobject_cast<const QListWidget*>(control.widget);
+        list != nullptr && control.entry_height > 0) {
+      // Cut from the list's start height, which already ends above what stands below it, so
+      // that the grown list ends above it too.
+      h = WholeEntriesHeight(h, 2 * list->frameWidth(), control.entry_height);
+    }
+    control.widget->setGeometry(x, y, w, h);
+  }
 }
 
 void DialogWidget::SendCommand(int id) {
@@ -262,16 +361,16 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
   if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
     // A push button with the focus is the one Enter presses; otherwise the default button.
     const QWidget* focused = QApplication::focusWidget();
-    for (const auto& [id, widget] : controls_) {
-      if (widget == focused && qobject_cast<const QPushButton*>(widget) != nullptr) {
-        SendCommand(id);
+    for (const PlacedControl& control : controls_) {
+      if (control.widget == focused && qobject_cast<const QPushButton*>(focused) != nullptr) {
+        SendCommand(control.id);
         return;
       }
     }
     int default_id = IDOK;
-    for (const auto& [id, widget] : controls_) {
-      if (widget == template_default_) {
-        default_id = id;
+    for (const PlacedControl& control : controls_) {
+      if (control.widget == template_default_) {
+        default_id = control.id;
       }
     }
     SendCommand(default_id);
@@ -296,8 +395,8 @@ void DialogWidget::FocusMoved(QWidget* now) {
   }
   // The push button with the focus looks like the default button, since Enter presses it.
   auto* focused_button = qobject_cast<QPushButton*>(now);
-  for (const auto& [id, widget] : controls_) {
-    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+  for (const PlacedControl& control : controls_) {
+    if (auto* button = qobject_cast<QPushButton*>(control.widget)) {
       button->setDefault(focused_button != nullptr ? button == focused_button
                                                    : button == template_default_);
     }

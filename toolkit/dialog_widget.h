@@ -2,11 +2,12 @@
 
 #include "dialog_template.h"
 #include "dialog_units.h"
+#include "resize_rule.h"
 
 #include <QFrame>
 
 #include <cstdint>
-#include <utility>
+#include <span>
 #include <vector>
 
 class QPushButton;
@@ -28,20 +29,36 @@ class DialogWidget final : public QFrame {
   QWidget* Control(int id) const;
   TBaseUnits BaseUnits() const { return base_; }
 
+  // Lets the window grow: the controls with a rule follow it, the others keep their places,
+  // and the window cannot become smaller than the template's size.
+  void SetResizeRules(std::span<const TResizeRule> rules);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  struct PlacedControl {
+    int id;
+    QWidget* widget;
+    QRect start;       // where the template puts it
+    int entry_height;  // a list that shows whole entries only: the height of one; else 0
+    TFollow across = TFollow::kStay;
+    TFollow down = TFollow::kStay;
+  };
+
   QWidget* MakeControl(const TControlTemplate& control);
   void SendCommand(int id);
-  int IdOf(const QWidget* widget) const;
   void FocusMoved(QWidget* now);
+  void PlaceControls();
 
   TDialog* owner_;
   TBaseUnits base_;
   bool complete_ = true;
-  std::vector<std::pair<int, QWidget*>> controls_;
+  bool resizable_ = false;
+  QSize start_size_;
+  std::vector<PlacedControl> controls_;
   QPushButton* template_default_ = nullptr;
   QMetaObject::Connection focus_tracking_;
 };

@@ -5,6 +5,7 @@
 #include "frame_resources.h"
 #include "frame_styles.h"
 #include "icon.h"
+#include "input_hold.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -32,7 +33,8 @@ constexpr const char* kCommandProperty = "geoplait_command";
 }  // namespace
 
 // The window of a TFrameWindow. A close request from the window system goes through the
-// frame's closing protocol; the frame destroys the window when the protocol agrees.
+// frame's closing protocol, once no input hold is in force; the frame destroys the window
+// when the protocol agrees.
 class FrameWidget final : public QMainWindow {
  public:
   explicit FrameWidget(TFrameWindow* owner) : owner_(owner) {}
@@ -41,6 +43,15 @@ class FrameWidget final : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
+    if (TInputHold::Active()) {
+      // The running command ends first; then the request is made again.
+      TInputHold::WhenReleased([window = QPointer<FrameWidget>(this)] {
+        if (window != nullptr) {
+          window->close();
+        }
+      });
+      return;
+    }
     if (owner_ != nullptr) {
       owner_->CloseWindow();
     }
@@ -124,6 +135,9 @@ void TFrameWindow::SetupWindow() {
   if (client_ != nullptr && client_->IsWindow()) {
     widget_->setCentralWidget(client_->GetHandle());
     client_->GetHandle()->show();
+  }
+  if (client_ != nullptr && client_->AcceptsFiles()) {
+    DragAcceptFiles(true);
   }
   BuildMenuBar();
   BuildAccelerators();
@@ -282,6 +296,12 @@ bool TFrameWindow::CommandEnabled(int id) {
 
 bool TFrameWindow::RouteCommandFromMenu(int id) {
   return RouteCommand(FocusWindow(), id, TApplication::Current());
+}
+
+void TFrameWindow::EvDropFiles(const std::vector<std::string>& paths) {
+  if (client_ != nullptr && client_->AcceptsFiles()) {
+    client_->EvDropFiles(paths);
+  }
 }
 
 bool TFrameWindow::CanClose() {

@@ -55,6 +55,10 @@ class TFrameWindow : public TWindow {
   // Whether every child window agrees to close.
   virtual bool CanClose();
 
+  // Files dropped on the frame outside its client (on the menu bar) go to the client, when
+  // that takes dropped files.
+  void EvDropFiles(const std::vector<std::string>& paths) override;
+
   // Sends a command from the menu or an accelerator along the routing chain; false when no
   // window and not the application answers it.
   bool RouteCommandFromMenu(int id);

@@ -35,6 +35,9 @@ int TListBox::AddString(std::string_view text) {
   }
   auto* item =
       new QListWidgetItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  if (entry_tips_) {
+    item->setToolTip(item->text());
+  }
   list->addItem(item);
   return list->row(item);
 }
@@ -105,6 +108,16 @@ bool TListBox::SetSel(int index, bool select) {
   }
   list->item(index)->setSelected(select);
   return true;
+}
+
+void TListBox::SetEntryTips(bool show) {
+  entry_tips_ = show;
+  if (QListWidget* list = List()) {
+    for (int row = 0; row < list->count(); ++row) {
+      QListWidgetItem* item = list->item(row);
+      item->setToolTip(show ? item->text() : QString());
+    }
+  }
 }
 
 void TListBox::Transfer(TTransferField field, TTransferDirection direction) {

@@ -44,6 +44,10 @@ class TListBox : public TControl {
   bool GetSel(int index) const;
   bool SetSel(int index, bool select);
 
+  // Shows each entry whole in a tooltip while the mouse rests on it, as an entry wider than
+  // the list is cut at its right edge.
+  void SetEntryTips(bool show);
+
  protected:
   bool CanBindTo(const QWidget& widget) const override;
   bool TakesPartInTransfer() const override { return true; }
@@ -51,6 +55,8 @@ class TListBox : public TControl {
 
  private:
   QListWidget* List() const;
+
+  bool entry_tips_ = false;
 };
 
 }  // namespace geoplait::toolkit

@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include "file_drop_target.h"
 #include "message_box.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ bool TWindow::Create() {
     return false;
   }
   handle_ = widget;
+  UpdateDropTarget();
   SetupWindow();
   // A child without the visible style stays hidden when its parent is shown; a window of its
   // own waits for Show() unless the style says otherwise.
@@ -94,8 +96,32 @@ void TWindow::ReleaseHandles() {
     child->ReleaseHandles();
   }
   HandleReleased();
+  // A drop that has not been handed over yet finds nobody.
+  if (drop_target_ != nullptr) {
+    drop_target_->DetachOwner();
+  }
+  drop_target_ = nullptr;
   handle_ = nullptr;
 }
+
+void TWindow::DragAcceptFiles(bool accept) {
+  accepts_files_ = accept;
+  UpdateDropTarget();
+}
+
+void TWindow::UpdateDropTarget() {
+  if (handle_ == nullptr) {
+    return;
+  }
+  if (accepts_files_ && drop_target_ == nullptr) {
+    drop_target_ = new FileDropTarget(this, handle_);
+  } else if (!accepts_files_ && drop_target_ != nullptr) {
+    handle_->setAcceptDrops(false);
+    delete drop_target_;
+  }
+}
+
+void TWindow::EvDropFiles(const std::vector<std::string>& /*paths*/) {}
 
 void TWindow::ChildDestroyed(TWindow& /*child*/) {}
 

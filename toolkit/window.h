@@ -15,6 +15,7 @@
 
 namespace geoplait::toolkit {
 
+class FileDropTarget;
 struct TListBoxData;
 
 // Where a window is created and how, before it exists. Dialogs take theirs from the template.
@@ -78,6 +79,12 @@ class TWindow : public virtual TEventHandler {
   // A command from a control, menu or accelerator. False when this window does not answer it.
   virtual bool EvCommand(int id, int notify_code);
 
+  // Whether the user may drop local files on the window; EvDropFiles receives them.
+  void DragAcceptFiles(bool accept);
+  bool AcceptsFiles() const { return accepts_files_; }
+  // Local files dropped on the window, in the order given, once the drop has ended.
+  virtual void EvDropFiles(const std::vector<std::string>& paths);
+
   static const TResponseTable& Table() { return TEventHandler::Table(); }
 
  protected:
@@ -100,6 +107,7 @@ class TWindow : public virtual TEventHandler {
 
  private:
   void ReleaseHandles();
+  void UpdateDropTarget();
 
   TWindow* parent_;
   std::string title_;
@@ -108,6 +116,8 @@ class TWindow : public virtual TEventHandler {
   QPointer<QWidget> handle_;
   TWindowAttr attr_;
   std::vector<TTransferField> transfer_;
+  bool accepts_files_ = false;
+  QPointer<FileDropTarget> drop_target_;
 };
 
 // The first of start, its parents in turn and then last that answers id; null when none does.

@@ -2,12 +2,15 @@
 #include "scripted_dialogs.h"
 #include "shown_dialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,58 @@ TEST(FileListDialogLayout, WindowAndControlsFollowTemplate2000) {
         break;
       }
     }
+  }
+}
+
+TEST(FileListDialogHover, AnEntryShowsItsWholePathInATooltipAndStaysCutInTheList) {
+  // The same name in two folders whose names differ only beyond the list's right edge.
+  const std::string folder = "/home/walker/tracks/" + std::string(100, 'x');
+  const std::vector<std::string> paths = {folder + "-alps/day.gpx", folder + "-jura/day.gpx"};
+  ScriptedDialogs dialogs;
+  for (const std::string& path : paths) {
+    dialogs.open_answers.push_back(OpenAnswer{path, {}});
+  }
+  ShownDialog shown;
+  shown.Click(kIdAddMoreFiles);
+  shown.Click(kIdAddMoreFiles);
+
+  QListWidget* list = shown.List();
+  ASSERT_GT(QFontMetrics(list->font()).horizontalAdvance(QString::fromStdString(folder)),
+            list->viewport()->width());
+  for (int row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), paths[static_cast<std::size_t>(row)]);
+  }
+  QToolTip::hideText();
+  // In the list each entry is still the path as added, cut at the right edge.
+  EXPECT_EQ(shown.Entries(), paths);
+  EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+}
+
+TEST(FileListDialogAccessibility, TheListIsAnnouncedByItsGroupAndEachButtonByItsCaption) {
+  ShownDialog shown;
+  const struct {
+    int id;
+    QAccessible::Role role;
+    const char* name;
+  } controls[] = {
+      {kIdFileList, QAccessible::List, "Files to be merged"},
+      {kIdMergeFiles, QAccessible::Button, "Merge Files"},
+      {kIdExit, QAccessible::Button, "Exit"},
+      {kIdAddMoreFiles, QAccessible::Button, "Add More Files"},
+      {kIdDeleteSelectedFiles, QAccessible::Button, "Delete Selected Files"},
+  };
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.id);
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(shown.Control(c.id));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->role(), c.role);
+    EXPECT_EQ(control->text(QAccessible::Name).toStdString(), c.name);
   }
 }
 

@@ -1,3 +1,5 @@
+#include "temp_dir.h"
+
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -11,14 +13,19 @@ struct Outcome {
   std::string output;
 };
 
+// Runs the program in a child process through the driver, with these arguments.
+Outcome RunDriver(const QStringList& arguments) {
+  QProcess child;
+  child.start(SHELL_DRIVER, arguments);
+  EXPECT_TRUE(child.waitForFinished(30000)) << arguments.join(' ').toStdString();
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+  return {child.exitCode(), child.readAllStandardOutput().toStdString()};
+}
+
 // Runs the program in a child process, with file names as its arguments, and leaves it by
 // action.
 Outcome RunProgram(const char* action) {
-  QProcess child;
-  child.start(SHELL_DRIVER, {action, "/tmp/first.gpx", "/tmp/second.gpx"});
-  EXPECT_TRUE(child.waitForFinished(30000)) << action;
-  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << action;
-  return {child.exitCode(), child.readAllStandardOutput().toStdString()};
+  return RunDriver({action, "/tmp/first.gpx", "/tmp/second.gpx"});
 }
 
 TEST(ExitPathsTest, EveryWayOutEndsTheProcessWithStatusZero) {
@@ -45,6 +52,34 @@ TEST(ExitPathsTest, AnEscapedExceptionIsShownAndEndsTheProcessWithStatusMinusOne
     EXPECT_EQ(outcome.status, 255);
     EXPECT_EQ(outcome.output, std::string("entries: 0\n") + c.message);
   }
+}
+
+TEST(ExitPathsTest, ACloseRequestDuringAMergeClosesTheWindowOnceTheMergeHasReturned) {
+  geoplait::testing::TempDir dir;
+  const std::string first = dir.Write("first.gpx",
+                                      "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\">\n"
+                                      "<wpt lat=\"47.1\" lon=\"8.1\">\n</wpt>\n</gpx>\n");
+  const std::string second = dir.Write("second.gpx",
+                                       "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\">\n"
+                                       "<wpt lat=\"46.9\" lon=\"7.9\">\n</wpt>\n</gpx>\n");
+  const std::string output = dir.File("merged.gpx");
+  const Outcome outcome =
+      RunDriver({"close-during-merge", QString::fromStdString(first),
+                 QString::fromStdString(second), QString::fromStdString(output)});
+  EXPECT_EQ(outcome.status, 0);
+  // Each pass opens both inputs; the requests came at the first and the fifth open.
+  EXPECT_EQ(outcome.output,
+            "entries: 0\n"
+            "open 1: window up\nopen 2: window up\n"
+            "open 3: window up\nopen 4: window up\n"
+            "open 5: window up\nopen 6: window up\n"
+            "message: Geoplait: " +
+                output +
+                " created successfully. (64)\n"
+                "merge returned: window up\n");
+  const std::string merged = geoplait::testing::ReadFileBytes(output);
+  EXPECT_NE(merged.find("<wpt lat=\"46.9\""), std::string::npos);
+  EXPECT_TRUE(merged.ends_with("</gpx>\r\n"));
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 #include "application.h"
 #include "dialog.h"
 #include "frame_window.h"
+#include "input_hold.h"
 #include "menu.h"
 #include "resource_ids.h"
 #include "resources.h"
 #include "shell_resources.h"
+#include "x11_close_requests.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace geoplait::toolkit {
 namespace {
@@ -150,6 +156,56 @@ TEST_F(FrameTest, TheFrameShrinksToItsClientAndClosesWhenTheClientGoes) {
   client_->CmCancel();
   EXPECT_FALSE(client_->IsWindow());
   QTest::qWait(0);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(frame_->IsWindow());
+}
+
+TEST_F(FrameTest, ACloseRequestWhileInputIsHeldClosesTheFrameOnceTheHoldHasEnded) {
+  {
+    const TInputHold hold;
+    frame_->GetHandle()->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame_->IsWindow());
+  }
+  // Not yet in the command that held it, but as soon as that has returned.
+  EXPECT_TRUE(frame_->IsWindow());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(frame_->IsWindow());
+}
+
+TEST_F(FrameTest, AWindowManagersCloseRequestThatAModalBoxWouldDropWaitsForTheHoldToEnd) {
+  constexpr std::uint32_t kProtocols = 301;
+  constexpr std::uint32_t kDeleteWindow = 302;
+  constexpr std::uint32_t kPing = 303;
+  X11CloseRequests filter(kProtocols, kDeleteWindow);
+  // A modal box of the running command, which blocks the frame.
+  QDialog box(frame_->GetHandle());
+  box.setModal(true);
+  box.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &box);
+  auto request = [&](QWidget* window, std::uint32_t type, std::uint32_t protocol) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE | 0x80;
+    event.format = 32;
+    event.window = static_cast<std::uint32_t>(window->winId());
+    event.type = type;
+    event.data.data32[0] = protocol;
+    return filter.nativeEventFilter("xcb_generic_event_t", &event, nullptr);
+  };
+  QWidget* frame = frame_->GetHandle();
+
+  // Without a hold Qt handles every request as it always does.
+  EXPECT_FALSE(request(frame, kProtocols, kDeleteWindow));
+  {
+    const TInputHold hold;
+    EXPECT_FALSE(request(&box, kProtocols, kDeleteWindow));
+    EXPECT_FALSE(request(frame, kProtocols, kPing));
+    EXPECT_FALSE(request(frame, kPing, kDeleteWindow));
+    EXPECT_TRUE(request(frame, kProtocols, kDeleteWindow));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame_->IsWindow());
+    box.hide();
+  }
   QCoreApplication::processEvents();
   EXPECT_FALSE(frame_->IsWindow());
 }

@@ -1,22 +1,36 @@
+#include "dialog_units.h"
 #include "geoplait_app.h"
 #include "running_app.h"
 #include "scripted_dialogs.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
+#include <QUrl>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Rectangles in failure messages as x,y widthxheight.
+void PrintTo(const QRect& rect, std::ostream* os) {
+  *os << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+}
 
 namespace geoplait {
 namespace {
@@ -57,6 +71,100 @@ TEST(MainWindowTest, FrameFitsTheDialogAndShowsOnlyItsOwnCaption) {
     EXPECT_EQ(client.GetFileList()->GetCount(), 0);
   });
   EXPECT_EQ(status, 0);
+}
+
+TEST(MainWindowTest, ALargerWindowGivesTheRoomToTheListAndNoneIsSmallerThanAtTheStart) {
+  RunApplication([](TSDIDecFrame& frame, TgeoplaitDlgClient& client) {
+    QWidget* window = frame.GetHandle();
+    QWidget* dialog = client.GetHandle();
+    const QSize start_window = window->size();
+    const QSize start_dialog = dialog->size();
+    const int entry = QFontMetrics(dialog->font()).height();
+    auto at = [&](int id) { return client.GetDlgItem(id)->geometry(); };
+
+    // At the start size the controls stand where the template puts them, inside the border.
+    const int inset = qobject_cast<QFrame*>(dialog)->frameWidth();
+    const toolkit::TBaseUnits base = client.BaseUnits();
+    const std::map<int, toolkit::TDialogRect> fixed_by_template = {
+        {kIdMergeFiles, {70, 168, 50, 14}},
+        {kIdExit, {160, 168, 52, 14}},
+        {kIdFilesGroup, {8, 8, 264, 152}},
+        {kIdAddMoreFiles, {40, 136, 80, 14}},
+        {kIdDeleteSelectedFiles, {160, 136, 80, 14}},
+    };
+    std::map<int, QRect> start;
+    for (const auto& [id, rect] : fixed_by_template) {
+      start[id] = at(id);
+      EXPECT_EQ(start[id], toolkit::ToPixels(rect, base).translated(inset, inset)) << id;
+    }
+    start[kIdFileList] = at(kIdFileList);
+    EXPECT_EQ(window->minimumSize(), start_window);
+
+    const int buttons[] = {kIdAddMoreFiles, kIdDeleteSelectedFiles, kIdMergeFiles, kIdExit};
+    for (const QSize growth : {QSize(200, 0), QSize(131, 257)}) {
+      SCOPED_TRACE(::testing::Message() << growth.width() << "x" << growth.height());
+      window->resize(start_window + growth);
+      QCoreApplication::processEvents();
+      ASSERT_EQ(dialog->size(), start_dialog + growth);
+
+      EXPECT_EQ(at(kIdFilesGroup),
+                start[kIdFilesGroup].adjusted(0, 0, growth.width(), growth.height()));
+      const QRect list = at(kIdFileList);
+      EXPECT_EQ(list.topLeft(), start[kIdFileList].topLeft());
+      EXPECT_EQ(list.width(), start[kIdFileList].width() + growth.width());
+      // Still whole entries: the growth less what does not make a whole entry.
+      const int list_growth = list.height() - start[kIdFileList].height();
+      EXPECT_EQ(list_growth % entry, 0);
+      EXPECT_LE(list_growth, growth.height());
+      EXPECT_GT(list_growth + entry, growth.height());
+
+      for (int id : buttons) {
+        SCOPED_TRACE(id);
+        const QRect button = at(id);
+        EXPECT_EQ(button.size(), start[id].size());
+        EXPECT_EQ(dialog->height() - button.top(), start_dialog.height() - start[id].top());
+        // Half a pixel of rounding apart from where the middle of the list has moved.
+        const int from_middle = button.center().x() - list.center().x();
+        const int from_middle_at_start = start[id].center().x() - start[kIdFileList].center().x();
+        EXPECT_LE(std::abs(from_middle - from_middle_at_start), 1);
+      }
+      for (int id : {kIdAddMoreFiles, kIdDeleteSelectedFiles}) {
+        EXPECT_LT(list.bottom(), at(id).top());
+        EXPECT_TRUE(at(kIdFilesGroup).contains(at(id)));
+      }
+      for (int id : {kIdMergeFiles, kIdExit}) {
+        EXPECT_LT(at(kIdFilesGroup).bottom(), at(id).top());
+      }
+    }
+
+    // Smaller than at the start it does not get: every control is back in its place.
+    window->resize(300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), start_window);
+    for (const auto& [id, rect] : start) {
+      EXPECT_EQ(at(id), rect) << id;
+    }
+  });
+}
+
+TEST(MainWindowTest, FilesDroppedOnTheMenuBarGoToTheList) {
+  RunApplication([](TSDIDecFrame& frame, TgeoplaitDlgClient& client) {
+    auto* window = qobject_cast<QMainWindow*>(frame.GetHandle());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tracks/a.gpx"), QUrl::fromLocalFile("/tracks/b.gpx")});
+    // Right of the four popups, where no menu takes the drag.
+    const QPoint at = window->menuBar()->geometry().topRight() + QPoint(-5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->windowHandle(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->windowHandle(), &drop);
+    QCoreApplication::processEvents();
+    toolkit::TListBox& list = *client.GetFileList();
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetString(0), "/tracks/a.gpx");
+    EXPECT_EQ(list.GetString(1), "/tracks/b.gpx");
+  });
 }
 
 TEST(MainWindowTest, MenuBarHoldsFourPopupsSideBySide) {

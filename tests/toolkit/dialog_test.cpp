@@ -4,6 +4,7 @@
 #include "scripted_dialogs.h"
 #include "static_text.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
@@ -30,7 +31,19 @@ constexpr TDialogTemplate kPicker{
 };
 constexpr TControlTemplate kOddControl[] = {{5, "combobox", "", 0x50010000, 0, {0, 0, 9, 9}}};
 constexpr TDialogTemplate kOdd{301, 0x80C000C0, 0, {0, 0, 50, 50}, "Odd", 8, "Sans", kOddControl};
-constexpr const TDialogTemplate* kDialogs[] = {&kPicker, &kOdd};
+// Lists after a static text, after a group box, and after a button.
+constexpr TControlTemplate kLabelledControls[] = {
+    {20, "static", "&Tracks && routes", 0x50000000, 0, {0, 0, 90, 8}},
+    {21, "listbox", "ListBox1", 0x50A10801, 0, {0, 10, 90, 40}},
+    {22, "button", "&Waypoints", 0x50020007, 0, {0, 52, 90, 50}},
+    {23, "listbox", "ListBox2", 0x50A10801, 0, {4, 62, 80, 30}},
+    {24, "button", "&Add", 0x50010000, 0, {0, 104, 40, 14}},
+    {25, "listbox", "ListBox3", 0x50A10801, 0, {0, 120, 90, 30}},
+};
+constexpr TDialogTemplate kLabelled{
+    302, 0x80C000C0, 0, {0, 0, 100, 160}, "Labelled", 8, "Sans", kLabelledControls,
+};
+constexpr const TDialogTemplate* kDialogs[] = {&kPicker, &kOdd, &kLabelled};
 const TModule kModule(kDialogs);
 
 class Picker : public TDialog {
@@ -138,6 +151,22 @@ TEST(DialogTemplate, ControlsGetTheirClassTextFlagsAndPixelRectangles) {
   EXPECT_GT(list->height() + entry, list_rect.height());
   picker.list->AddString("one");
   EXPECT_EQ(list->visualItemRect(list->item(0)).height(), entry);
+}
+
+TEST(DialogTemplate, AListIsNamedForScreenReadersByTheLabelRightBeforeIt) {
+  TDialog dialog(nullptr, 302, &kModule);
+  ASSERT_TRUE(dialog.Create());
+  const std::pair<int, const char*> names[] = {
+      {21, "Tracks & routes"},
+      {23, "Waypoints"},
+      {24, "Add"},
+      {25, ""},
+  };
+  for (const auto& [id, name] : names) {
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(dialog.GetDlgItem(id));
+    ASSERT_NE(control, nullptr) << id;
+    EXPECT_EQ(control->text(QAccessible::Name).toStdString(), name) << id;
+  }
 }
 
 TEST(DialogTemplate, AMissingTemplateOrAControlOfUnknownKindMakesNoWindow) {
