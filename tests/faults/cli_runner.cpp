@@ -8,12 +8,18 @@
 namespace geoplait::testing {
 namespace {
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
+// Appends text quoted for the shell. It appends in place: GCC 12 at -O3 takes the
+// concatenation of a literal and a temporary string for an overlapping copy (-Wrestrict).
+void AppendQuoted(std::string& command, const std::string& text) {
+  command += '\'';
   for (char c : text) {
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    if (c == '\'') {
+      command += "'\\''";
+    } else {
+      command += c;
+    }
   }
-  return quoted + "'";
+  command += '\'';
 }
 
 }  // namespace
@@ -24,13 +30,19 @@ CliResult RunMerge(const std::vector<std::string>& arguments, const std::string&
   const std::string err_file = scratch_dir + "/cli.stderr";
   std::string command = "env";
   for (const std::string& setting : environment) {
-    command += " " + Quoted(setting);
+    command += ' ';
+    AppendQuoted(command, setting);
   }
-  command += " " + Quoted(GEOPLAIT_MERGE_PROGRAM);
+  command += ' ';
+  AppendQuoted(command, GEOPLAIT_MERGE_PROGRAM);
   for (const std::string& argument : arguments) {
-    command += " " + Quoted(argument);
+    command += ' ';
+    AppendQuoted(command, argument);
   }
-  command += " >" + Quoted(out_file) + " 2>" + Quoted(err_file);
+  command += " >";
+  AppendQuoted(command, out_file);
+  command += " 2>";
+  AppendQuoted(command, err_file);
   const int status = std::system(command.c_str());
   CliResult result;
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
