@@ -25,12 +25,17 @@ build: configure
 run: build
 	@scripts/run.sh $(BUILD_DIR)
 
-test: build
+# Warnings are errors here, and in CI, but not in builds for use.
+test: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGEOPLAIT_WERROR=ON \
+	  $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
-	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DGEOPLAIT_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DGEOPLAIT_SANITIZE=ON \
+	  -DGEOPLAIT_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
 
@@ -38,7 +43,7 @@ test-asan: deps
 # thread. Qt is left out: its libraries are not built for the sanitizer.
 test-tsan: deps
 	@cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DGEOPLAIT_SANITIZE_THREAD=ON \
-	  -DGEOPLAIT_BUILD_GUI=OFF $(CMAKE_FLAGS) >/dev/null
+	  -DGEOPLAIT_BUILD_GUI=OFF -DGEOPLAIT_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS)
 	@cd $(TSAN_DIR) && ctest --output-on-failure -j $(JOBS)
 
