@@ -21,10 +21,10 @@ int FinishStdout(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string program = "geoplait-merge";
+  const std::string program = geoplait::kProgramName;
   const geoplait::CommandLine command = geoplait::ParseCommandLine(argc, argv);
   if (std::holds_alternative<geoplait::HelpRequest>(command)) {
-    std::fputs(geoplait::UsageText(program).c_str(), stdout);
+    std::fputs(geoplait::HelpText().c_str(), stdout);
     return FinishStdout(0);
   }
   if (std::holds_alternative<geoplait::VersionRequest>(command)) {
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     if (!error->problem.empty()) {
       std::fprintf(stderr, "%s: %s\n", program.c_str(), error->problem.c_str());
     }
-    std::fputs(geoplait::UsageText(program).c_str(), stderr);
+    std::fputs(geoplait::UsageErrorHint().c_str(), stderr);
     return kExitUsage;
   }
   const auto& request = std::get<geoplait::MergeRequest>(command);

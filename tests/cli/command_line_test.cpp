@@ -66,7 +66,7 @@ TEST(NoRelayoutOption, TurnsTheRelayoutOff) {
 }
 
 TEST(NoRelayoutOption, IsInTheHelp) {
-  EXPECT_NE(UsageText("geoplait-merge").find("      --no-relayout    "), std::string::npos);
+  EXPECT_NE(HelpText().find("      --no-relayout    "), std::string::npos);
 }
 
 TEST(ParseSourceDateEpoch, AcceptsDecimalSecondsOnly) {
