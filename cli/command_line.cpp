@@ -59,6 +59,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     }
   }
   for (int i = optind; i < argc; ++i) {
+    if (argv[i] == std::string_view(kStandardStream)) {
+      return UsageError{
+          "cannot merge standard input ('-'): every input is read more than once, so each "
+          "must be a file"};
+    }
     request.settings.inputs.emplace_back(argv[i]);
   }
   if (!have_output) {
@@ -88,6 +93,7 @@ std::string HelpText() {
          "      --help           show this help and exit\n"
          "      --version        show the version and exit\n"
          "\n"
+         "Every input is read more than once, so none can be standard input.\n"
          "SOURCE_DATE_EPOCH, when set to decimal seconds since 1970-01-01T00:00:00Z, gives\n"
          "the merged file's time stamp, so that the same inputs give the same bytes.\n"
          "Exit status: 0 when OUTPUT was created, 1 when the merge failed, 2 for bad usage.\n"

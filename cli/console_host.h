@@ -9,6 +9,9 @@
 
 namespace geoplait {
 
+// The file name that stands for a standard stream.
+inline constexpr char kStandardStream[] = "-";
+
 // The command line's side of a merge run: the inputs in the order given, OUTPUT in place of
 // the save dialog, messages on the terminal.
 class ConsoleHost final : public MergeHost {

@@ -43,10 +43,20 @@ TEST(ParseCommandLine, UsageErrors) {
                                                                 {"-o"},
                                                                 {"-x", "-o", "o", "a"},
                                                                 {"--bogus", "-o", "o", "a"},
-                                                                {"-o", "", "a.gpx"}}) {
+                                                                {"-o", "", "a.gpx"},
+                                                                {"-o", "o", "a.gpx", "-"},
+                                                                {"-o", "o", "--", "-"}}) {
     SCOPED_TRACE(::testing::PrintToString(args));
     EXPECT_TRUE(std::holds_alternative<UsageError>(Parse(args)));
   }
+}
+
+TEST(ParseCommandLine, StandardInputIsRefusedWithTheReason) {
+  const CommandLine command = Parse({"-o", "out.gpx", "a.gpx", "-"});
+  ASSERT_TRUE(std::holds_alternative<UsageError>(command));
+  EXPECT_EQ(std::get<UsageError>(command).problem,
+            "cannot merge standard input ('-'): every input is read more than once, so each must "
+            "be a file");
 }
 
 TEST(ParseCommandLine, HelpAndVersion) {
