@@ -86,7 +86,7 @@ std::string HelpText() {
          "An input that is not laid out one element per line (a whole file on one line, a\n"
          "gpx start tag over several lines) is read re-laid out that way first.\n"
          "\n"
-         "  -o, --output OUTPUT  the merged file to write\n"
+         "  -o, --output OUTPUT  the merged file to write; - writes it to standard output\n"
          "  -f, --force          replace OUTPUT if it exists\n"
          "  -q, --quiet          do not report success\n"
          "      --no-relayout    read every input line by line as it stands\n"

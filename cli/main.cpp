@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
   geoplait::MergeOptions options;
   options.output_policy = geoplait::OutputSink::Policy::kBuffered;
   options.relayout = request.relayout;
+  if (request.settings.ToStandardOutput()) {
+    options.output_descriptor = STDOUT_FILENO;
+  }
   geoplait::MergeEngine engine(host, options);
   return FinishStdout(engine.CmMergeFiles() ? 0 : 1);
 }

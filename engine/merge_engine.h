@@ -24,6 +24,10 @@ struct MergeOptions {
   // Inputs whose head is not one element per line are read re-laid out (RelayingInputOpener);
   // off, every input is read line by line as it stands.
   bool relayout = true;
+  // An output that is open already (the command's standard output): the run writes to a copy
+  // of it, checks it rather than the output path against the inputs, and uses the path only
+  // to name it in messages. -1: the run creates the file at the output path.
+  int output_descriptor = -1;
 };
 
 // One "Merge Files" run over the host's input file list, and its three passes: the bounds
@@ -68,6 +72,8 @@ class MergeEngine {
   // when it binds a prefix to another name than an earlier input does.
   bool CollectNamespaces(const LineSource& input, const std::string& path);
   bool IsOneOfTheInputs(const std::string& output_path);
+  // The output for the sink to own, or -1 with errno set.
+  int OpenOutput(const std::string& output_path) const;
   // Inline: it is called for every line written.
   bool Emit(OutputSink& out, std::string_view text, bool end_line = true) {
     out.Write(text, end_line);

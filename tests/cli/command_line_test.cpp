@@ -59,6 +59,13 @@ TEST(ParseCommandLine, StandardInputIsRefusedWithTheReason) {
             "be a file");
 }
 
+TEST(ParseCommandLine, DashAsOutputIsStandardOutput) {
+  const CommandLine command = Parse({"-o", "-", "a.gpx"});
+  ASSERT_TRUE(std::holds_alternative<MergeRequest>(command));
+  EXPECT_TRUE(std::get<MergeRequest>(command).settings.ToStandardOutput());
+  EXPECT_FALSE(std::get<MergeRequest>(Parse({"-o", "./-", "a.gpx"})).settings.ToStandardOutput());
+}
+
 TEST(ParseCommandLine, HelpAndVersion) {
   EXPECT_TRUE(std::holds_alternative<HelpRequest>(Parse({"--help"})));
   EXPECT_TRUE(std::holds_alternative<VersionRequest>(Parse({"-o", "x", "--version"})));

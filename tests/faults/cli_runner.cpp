@@ -22,12 +22,10 @@ void AppendQuoted(std::string& command, const std::string& text) {
   command += '\'';
 }
 
-}  // namespace
-
-CliResult RunMerge(const std::vector<std::string>& arguments, const std::string& scratch_dir,
-                   const std::vector<std::string>& environment) {
-  const std::string out_file = scratch_dir + "/cli.stdout";
-  const std::string err_file = scratch_dir + "/cli.stderr";
+// stdout_to is the shell's redirection of standard output, such as ">'file'".
+CliResult RunCommand(const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment, const std::string& stdout_to,
+                     const std::string& err_file) {
   std::string command = "env";
   for (const std::string& setting : environment) {
     command += ' ';
@@ -39,16 +37,35 @@ CliResult RunMerge(const std::vector<std::string>& arguments, const std::string&
     command += ' ';
     AppendQuoted(command, argument);
   }
-  command += " >";
-  AppendQuoted(command, out_file);
+  command += ' ';
+  command += stdout_to;
   command += " 2>";
   AppendQuoted(command, err_file);
   const int status = std::system(command.c_str());
   CliResult result;
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = ReadFileBytes(out_file);
   result.err = ReadFileBytes(err_file);
   return result;
+}
+
+}  // namespace
+
+CliResult RunMerge(const std::vector<std::string>& arguments, const std::string& scratch_dir,
+                   const std::vector<std::string>& environment) {
+  const std::string out_file = scratch_dir + "/cli.stdout";
+  std::string stdout_to = ">";
+  AppendQuoted(stdout_to, out_file);
+  CliResult result = RunCommand(arguments, environment, stdout_to, scratch_dir + "/cli.stderr");
+  result.out = ReadFileBytes(out_file);
+  return result;
+}
+
+CliResult RunMergeWithStdoutTo(const std::string& stdout_path, Redirection redirection,
+                               const std::vector<std::string>& arguments,
+                               const std::string& scratch_dir) {
+  std::string stdout_to = redirection == Redirection::kAppend ? ">>" : ">";
+  AppendQuoted(stdout_to, stdout_path);
+  return RunCommand(arguments, {}, stdout_to, scratch_dir + "/cli.stderr");
 }
 
 }  // namespace geoplait::testing
