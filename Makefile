@@ -22,8 +22,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
-	@scripts/run.sh $(BUILD_DIR)
+# Builds only the program that it starts.
+run: configure
+	@scripts/run.sh $(BUILD_DIR) $(JOBS)
 
 # Warnings are errors here, and in CI, but not in builds for use.
 test: deps
