@@ -4,12 +4,14 @@
 BUILD_DIR ?= build/dev
 ASAN_DIR ?= build/asan
 TSAN_DIR ?= build/tsan
+RELEASE_DIR ?= build/release
 FUZZ_DIR ?= build/fuzz
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-asan test-tsan bench fuzz format format-check install clean
+.PHONY: all deps configure build run test test-asan test-tsan release bench fuzz format format-check \
+  install clean
 
 all: build
 
@@ -47,6 +49,12 @@ test-tsan: deps
 	  -DGEOPLAIT_BUILD_GUI=OFF -DGEOPLAIT_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS)
 	@cd $(TSAN_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# An optimised build as packagers make it, in build/release. Warnings are not errors unless
+# CMAKE_FLAGS asks for them, as CI does.
+release: deps
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 bench: build
 	@cmake --build $(BUILD_DIR) --target bench-run
