@@ -19,6 +19,7 @@ packages=(
   qt6-base-dev
   fonts-dejavu-core  # a font for the widget tests, whose layout follows the font's metrics
   desktop-file-utils  # the install test checks the desktop entry with desktop-file-validate
+  appstream        # the install test checks the AppStream metadata with appstreamcli
   man-db           # man -l renders the manual pages in their test (groff-base comes with it)
   bash-completion  # the completion test drives the completion through its helpers
 )
