@@ -10,8 +10,8 @@ FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-asan test-tsan release bench fuzz format format-check \
-  install clean
+.PHONY: all deps configure build run test test-asan test-tsan release package bench fuzz format \
+  format-check install clean
 
 all: build
 
@@ -55,6 +55,11 @@ test-tsan: deps
 release: deps
 	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+# The Debian package of the Release build, in build/release.
+package: release
+	@cd $(RELEASE_DIR) && cpack -G DEB
+	@ls $(RELEASE_DIR)/geoplait_*.deb
 
 bench: build
 	@cmake --build $(BUILD_DIR) --target bench-run

@@ -22,6 +22,9 @@ packages=(
   appstream        # the install test checks the AppStream metadata with appstreamcli
   man-db           # man -l renders the manual pages in their test (groff-base comes with it)
   bash-completion  # the completion test drives the completion through its helpers
+  dpkg-dev         # make package: dpkg-shlibdeps computes the package's dependencies,
+  file             # for the programs that CPack finds with file
+  lintian          # the package test checks the package
 )
 
 missing=()
