@@ -10,8 +10,8 @@ FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-asan test-tsan release package bench fuzz format \
-  format-check install clean
+.PHONY: all deps configure build run test test-asan test-tsan release package screenshot bench \
+  fuzz format format-check install clean
 
 all: build
 
@@ -60,6 +60,12 @@ release: deps
 package: release
 	@cd $(RELEASE_DIR) && cpack -G DEB
 	@ls $(RELEASE_DIR)/geoplait_*.deb
+
+# The picture of the main window in the README, drawn offscreen: no display is needed.
+screenshot: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target geoplait-screenshot
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tools/geoplait-screenshot docs/main-window.png
+	@echo "docs/main-window.png drawn"
 
 bench: build
 	@cmake --build $(BUILD_DIR) --target bench-run
