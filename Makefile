@@ -9,6 +9,8 @@ FUZZ_DIR ?= build/fuzz
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The builds are make's sub-makes, which would otherwise tell every folder they enter.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps configure build run test test-asan test-tsan release package screenshot bench \
   fuzz format format-check install clean

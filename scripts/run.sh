@@ -4,8 +4,6 @@
 set -euo pipefail
 build_dir=${1:-build/dev}
 jobs=${2:-$(nproc)}
-# The build is not make's sub-make: without these it tells every folder it enters.
-unset MAKEFLAGS MAKELEVEL
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "There is no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so instead of" \
