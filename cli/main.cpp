@@ -37,6 +37,15 @@ int main(int argc, char** argv) {
     } else {
       std::printf("%s\n", program.c_str());
     }
+    // What the About box shows below the version.
+    const char* copyright = nullptr;
+    if (version.GetLegalCopyright(&copyright)) {
+      std::printf("%s\n", copyright);
+    }
+    const char* special_build = nullptr;
+    if (version.GetSpecialBuild(&special_build)) {
+      std::printf("%s\n", special_build);
+    }
     return FinishStdout(0);
   }
   if (const auto* error = std::get_if<geoplait::UsageError>(&command)) {
