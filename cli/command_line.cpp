@@ -1,8 +1,15 @@
 #include "command_line.h"
 
 #include <getopt.h>
+#include <vector>
 
 namespace geoplait {
+namespace {
+
+constexpr char kUsageLine[] =
+    "Usage: geoplait-merge [--no-relayout] [-f|--force] [-q|--quiet] -o OUTPUT INPUT...\n";
+
+}  // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv) {
   enum { kHelp = 256, kVersion, kNoRelayout };
@@ -15,6 +22,15 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       {"no-relayout", no_argument, nullptr, kNoRelayout},
       {nullptr, 0, nullptr, 0},
   };
+  // getopt names the program by argv[0] in its messages; it gets the name that every other
+  // message uses. It also reorders the arguments, which is done to the copy.
+  std::vector<char*> args(argv, argv + argc);
+  std::string name = kProgramName;
+  if (!args.empty()) {
+    args[0] = name.data();
+  }
+  args.push_back(nullptr);
+  argv = args.data();
   MergeRequest request;
   bool have_output = false;
   optind = 0;  // 0, not 1: GNU getopt then also forgets a half-parsed earlier call
@@ -43,6 +59,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     }
   }
   for (int i = optind; i < argc; ++i) {
+    if (argv[i] == std::string_view(kStandardStream)) {
+      return UsageError{
+          "cannot merge standard input ('-'): every input is read more than once, so each "
+          "must be a file"};
+    }
     request.settings.inputs.emplace_back(argv[i]);
   }
   if (!have_output) {
@@ -57,25 +78,30 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   return request;
 }
 
-std::string UsageText(const std::string& program) {
-  return "Usage: " + program +
-         " [--no-relayout] [-f|--force] [-q|--quiet] -o OUTPUT INPUT...\n"
+std::string HelpText() {
+  return std::string(kUsageLine) +
          "Merges GPX files into OUTPUT: the first input's header lines, the overall bounds,\n"
          "then every waypoint section and every track section of the inputs, in the order\n"
          "given. Tracks named \"ACTIVE LOG\" are renamed UnnamedTrk000001 and up.\n"
-         "An input that is not laid out one element per line (a whole file on one line, a\n"
-         "gpx start tag over several lines) is read re-laid out that way first.\n"
+         "Every input is read laid out one element per line, in the first input's\n"
+         "encoding, with namespace prefixes that clash with an earlier input's renamed.\n"
          "\n"
-         "  -o, --output OUTPUT  the merged file to write\n"
+         "  -o, --output OUTPUT  the merged file to write; - writes it to standard output\n"
          "  -f, --force          replace OUTPUT if it exists\n"
          "  -q, --quiet          do not report success\n"
          "      --no-relayout    read every input line by line as it stands\n"
          "      --help           show this help and exit\n"
          "      --version        show the version and exit\n"
          "\n"
+         "Every input is read more than once, so none can be standard input.\n"
          "SOURCE_DATE_EPOCH, when set to decimal seconds since 1970-01-01T00:00:00Z, gives\n"
          "the merged file's time stamp, so that the same inputs give the same bytes.\n"
-         "Exit status: 0 when OUTPUT was created, 1 when the merge failed, 2 for bad usage.\n";
+         "Exit status: 0 when OUTPUT was created, 1 when the merge failed, 2 for bad usage.\n"
+         "The manual page geoplait-merge(1) tells more.\n";
+}
+
+std::string UsageErrorHint() {
+  return std::string(kUsageLine) + "Try 'geoplait-merge --help' for more information.\n";
 }
 
 }  // namespace geoplait

@@ -7,6 +7,9 @@
 
 namespace geoplait {
 
+// The name that the command's messages begin with, whatever it was started as.
+inline constexpr char kProgramName[] = "geoplait-merge";
+
 // What the arguments of geoplait-merge ask for.
 struct MergeRequest {
   ConsoleHost::Settings settings;
@@ -22,7 +25,10 @@ using CommandLine = std::variant<MergeRequest, HelpRequest, VersionRequest, Usag
 
 CommandLine ParseCommandLine(int argc, char** argv);
 
-// The usage text that --help prints and that follows every usage error.
-std::string UsageText(const std::string& program);
+// The help that --help prints: the usage line, what the command does, and every option.
+std::string HelpText();
+
+// What follows the problem of every usage error: the usage line and where to read more.
+std::string UsageErrorHint();
 
 }  // namespace geoplait

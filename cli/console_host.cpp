@@ -25,7 +25,7 @@ void ConsoleHost::ShowMessage(std::string_view text, std::string_view /*caption*
   if (success && settings_.quiet) {
     return;
   }
-  std::FILE* stream = success ? out_ : err_;
+  std::FILE* stream = success && !settings_.ToStandardOutput() ? out_ : err_;
   std::fwrite(text.data(), 1, text.size(), stream);
   if (text.empty() || text.back() != '\n') {
     std::fputc('\n', stream);
@@ -34,6 +34,9 @@ void ConsoleHost::ShowMessage(std::string_view text, std::string_view /*caption*
 }
 
 std::optional<std::string> ConsoleHost::AskOutputPath() {
+  if (settings_.ToStandardOutput()) {
+    return kStandardOutputName;
+  }
   // Stands in for the save dialog's question before it replaces a file.
   struct stat info {};
   if (!settings_.force && lstat(settings_.output.c_str(), &info) == 0) {

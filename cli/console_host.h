@@ -9,6 +9,11 @@
 
 namespace geoplait {
 
+// The file name that stands for a standard stream: for OUTPUT, standard output.
+inline constexpr char kStandardStream[] = "-";
+// How messages name standard output as the output.
+inline constexpr char kStandardOutputName[] = "standard output";
+
 // The command line's side of a merge run: the inputs in the order given, OUTPUT in place of
 // the save dialog, messages on the terminal.
 class ConsoleHost final : public MergeHost {
@@ -18,8 +23,13 @@ class ConsoleHost final : public MergeHost {
     std::string output;
     bool force = false;  // replace an existing OUTPUT
     bool quiet = false;  // no success message
+
+    // The merged file goes to standard output, which then carries nothing else.
+    bool ToStandardOutput() const { return output == kStandardStream; }
   };
 
+  // Success is told on out, or on err when the merged file goes to standard output; every
+  // failure on err.
   ConsoleHost(Settings settings, std::FILE* out, std::FILE* err);
 
   int EntryCount() const override;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -21,10 +22,10 @@ int FinishStdout(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string program = "geoplait-merge";
+  const std::string program = geoplait::kProgramName;
   const geoplait::CommandLine command = geoplait::ParseCommandLine(argc, argv);
   if (std::holds_alternative<geoplait::HelpRequest>(command)) {
-    std::fputs(geoplait::UsageText(program).c_str(), stdout);
+    std::fputs(geoplait::HelpText().c_str(), stdout);
     return FinishStdout(0);
   }
   if (std::holds_alternative<geoplait::VersionRequest>(command)) {
@@ -36,13 +37,22 @@ int main(int argc, char** argv) {
     } else {
       std::printf("%s\n", program.c_str());
     }
+    // What the About box shows below the version.
+    const char* copyright = nullptr;
+    if (version.GetLegalCopyright(&copyright)) {
+      std::printf("%s\n", copyright);
+    }
+    const char* special_build = nullptr;
+    if (version.GetSpecialBuild(&special_build)) {
+      std::printf("%s\n", special_build);
+    }
     return FinishStdout(0);
   }
   if (const auto* error = std::get_if<geoplait::UsageError>(&command)) {
     if (!error->problem.empty()) {
       std::fprintf(stderr, "%s: %s\n", program.c_str(), error->problem.c_str());
     }
-    std::fputs(geoplait::UsageText(program).c_str(), stderr);
+    std::fputs(geoplait::UsageErrorHint().c_str(), stderr);
     return kExitUsage;
   }
   const auto& request = std::get<geoplait::MergeRequest>(command);
@@ -50,6 +60,9 @@ int main(int argc, char** argv) {
   geoplait::MergeOptions options;
   options.output_policy = geoplait::OutputSink::Policy::kBuffered;
   options.relayout = request.relayout;
+  if (request.settings.ToStandardOutput()) {
+    options.output_descriptor = STDOUT_FILENO;
+  }
   geoplait::MergeEngine engine(host, options);
   return FinishStdout(engine.CmMergeFiles() ? 0 : 1);
 }

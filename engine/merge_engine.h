@@ -26,6 +26,10 @@ struct MergeOptions {
   // clashing namespace prefixes renamed, and its routes count as waypoints do. Off, every
   // input is read line by line as it stands, and only waypoints and track points count.
   bool relayout = true;
+  // An output that is open already (the command's standard output): the run writes to a copy
+  // of it, checks it rather than the output path against the inputs, and uses the path only
+  // to name it in messages. -1: the run creates the file at the output path.
+  int output_descriptor = -1;
 };
 
 // One "Merge Files" run over the host's input file list, and its three passes: the bounds
@@ -68,6 +72,8 @@ class MergeEngine {
   std::unique_ptr<LineSource> OpenInput(int index, const std::string& path);
   bool InputFailed(const LineSource& input, const std::string& path);
   bool IsOneOfTheInputs(const std::string& output_path);
+  // The output for the sink to own, or -1 with errno set.
+  int OpenOutput(const std::string& output_path) const;
   // Inline: it is called for every line written.
   bool Emit(OutputSink& out, std::string_view text, bool end_line = true) {
     out.Write(text, end_line);

@@ -51,8 +51,7 @@ bool MergeEngine::CmMergeFiles() {
     Tell(kOutputIsInputMessage, kStyleStop);
     return false;
   }
-  const int fd =
-      open(output_path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  const int fd = OpenOutput(*output_path);
   if (fd < 0) {
     Tell(FileFailureMessage(*output_path, errno), kStyleStop);
     return false;
@@ -82,18 +81,34 @@ bool MergeEngine::CmMergeFiles() {
   return complete;
 }
 
+int MergeEngine::OpenOutput(const std::string& output_path) const {
+  if (options_.output_descriptor >= 0) {
+    // A copy: the sink closes what it writes to, and the descriptor is the caller's.
+    return fcntl(options_.output_descriptor, F_DUPFD_CLOEXEC, 0);
+  }
+  return open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+}
+
 bool MergeEngine::IsOneOfTheInputs(const std::string& output_path) {
   const int count = host_.EntryCount();
-  for (int i = 0; i < count; ++i) {
-    if (host_.EntryText(i) == output_path) {
-      return true;
-    }
-  }
-  // Another spelling of an input (a link, "./a.gpx" beside "a.gpx") would be emptied when the
-  // output is created, before the writing passes read it.
   struct stat output {};
-  if (stat(output_path.c_str(), &output) != 0) {
-    return false;
+  if (options_.output_descriptor >= 0) {
+    // Standard output redirected to an input ("-o - a.gpx >> a.gpx") would grow that input
+    // while the writing passes read it.
+    if (fstat(options_.output_descriptor, &output) != 0) {
+      return false;
+    }
+  } else {
+    for (int i = 0; i < count; ++i) {
+      if (host_.EntryText(i) == output_path) {
+        return true;
+      }
+    }
+    // Another spelling of an input (a link, "./a.gpx" beside "a.gpx") would be emptied when
+    // the output is created, before the writing passes read it.
+    if (stat(output_path.c_str(), &output) != 0) {
+      return false;
+    }
   }
   for (int i = 0; i < count; ++i) {
     struct stat input {};

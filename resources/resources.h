@@ -13,6 +13,10 @@ const toolkit::TDialogTemplate& FileListDialog();
 inline constexpr int kAboutDialogId = 22000;
 const toolkit::TDialogTemplate& AboutDialog();
 
+// The name of the program's desktop entry and AppStream metadata, by which the desktop finds
+// the entry of its windows.
+inline constexpr char kDesktopEntryName[] = "org.geoplait.Geoplait";
+
 // Every resource of the program; the default module of its windows.
 const toolkit::TModule& ProgramModule();
 

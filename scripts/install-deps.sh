@@ -20,6 +20,12 @@ packages=(
   libxcb1-dev      # the window manager's close requests, read from Qt's X11 events
   fonts-dejavu-core  # a font for the widget tests, whose layout follows the font's metrics
   desktop-file-utils  # the install test checks the desktop entry with desktop-file-validate
+  appstream        # the install test checks the AppStream metadata with appstreamcli
+  man-db           # man -l renders the manual pages in their test (groff-base comes with it)
+  bash-completion  # the completion test drives the completion through its helpers
+  dpkg-dev         # make package: dpkg-shlibdeps computes the package's dependencies,
+  file             # for the programs that CPack finds with file
+  lintian          # the package test checks the package
 )
 
 missing=()

@@ -10,7 +10,9 @@
 
 namespace geoplait {
 
-TgeoplaitApp::TgeoplaitApp() : TApplication("Geoplait", resources::ProgramModule()) {}
+TgeoplaitApp::TgeoplaitApp() : TApplication("Geoplait", resources::ProgramModule()) {
+  SetDesktopEntryName(resources::kDesktopEntryName);
+}
 
 TgeoplaitApp::~TgeoplaitApp() = default;
 

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 
 #include <stdexcept>
 
@@ -28,6 +29,11 @@ TApplication::~TApplication() {
   if (current == this) {
     current = nullptr;
   }
+}
+
+void TApplication::SetDesktopEntryName(std::string_view name) {
+  QGuiApplication::setDesktopFileName(
+      QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 const TResponseTable& TApplication::Table() {

@@ -38,6 +38,10 @@ class TApplication : public virtual TEventHandler {
   // that escapes a handler ends the loop and leaves this function.
   int Run();
 
+  // Names the program's desktop entry: its file name without ".desktop". The desktop shows
+  // the program's windows with that entry's name and icon.
+  static void SetDesktopEntryName(std::string_view name);
+
   // Whether the application may close: the main window and its children are asked.
   virtual bool CanClose();
 

@@ -43,10 +43,27 @@ TEST(ParseCommandLine, UsageErrors) {
                                                                 {"-o"},
                                                                 {"-x", "-o", "o", "a"},
                                                                 {"--bogus", "-o", "o", "a"},
-                                                                {"-o", "", "a.gpx"}}) {
+                                                                {"-o", "", "a.gpx"},
+                                                                {"-o", "o", "a.gpx", "-"},
+                                                                {"-o", "o", "--", "-"}}) {
     SCOPED_TRACE(::testing::PrintToString(args));
     EXPECT_TRUE(std::holds_alternative<UsageError>(Parse(args)));
   }
+}
+
+TEST(ParseCommandLine, StandardInputIsRefusedWithTheReason) {
+  const CommandLine command = Parse({"-o", "out.gpx", "a.gpx", "-"});
+  ASSERT_TRUE(std::holds_alternative<UsageError>(command));
+  EXPECT_EQ(std::get<UsageError>(command).problem,
+            "cannot merge standard input ('-'): every input is read more than once, so each must "
+            "be a file");
+}
+
+TEST(ParseCommandLine, DashAsOutputIsStandardOutput) {
+  const CommandLine command = Parse({"-o", "-", "a.gpx"});
+  ASSERT_TRUE(std::holds_alternative<MergeRequest>(command));
+  EXPECT_TRUE(std::get<MergeRequest>(command).settings.ToStandardOutput());
+  EXPECT_FALSE(std::get<MergeRequest>(Parse({"-o", "./-", "a.gpx"})).settings.ToStandardOutput());
 }
 
 TEST(ParseCommandLine, HelpAndVersion) {
@@ -66,7 +83,7 @@ TEST(NoRelayoutOption, TurnsTheRelayoutOff) {
 }
 
 TEST(NoRelayoutOption, IsInTheHelp) {
-  EXPECT_NE(UsageText("geoplait-merge").find("      --no-relayout    "), std::string::npos);
+  EXPECT_NE(HelpText().find("      --no-relayout    "), std::string::npos);
 }
 
 TEST(ParseSourceDateEpoch, AcceptsDecimalSecondsOnly) {

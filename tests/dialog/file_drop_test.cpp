@@ -151,7 +151,7 @@ class SteppingOpener final : public InputOpener {
   std::function<void()> at_first_open;
   std::vector<std::string> opened;
 
-  std::unique_ptr<LineSource> Open(const std::string& path, int& error) override {
+  std::unique_ptr<ByteSource> Open(const std::string& path, int& error) override {
     opened.push_back(path);
     if (opened.size() == 1 && at_first_open) {
       at_first_open();

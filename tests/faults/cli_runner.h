@@ -16,4 +16,11 @@ struct CliResult {
 CliResult RunMerge(const std::vector<std::string>& arguments, const std::string& scratch_dir,
                    const std::vector<std::string>& environment = {});
 
+// Runs geoplait-merge with its standard output sent to the file at stdout_path, appended to
+// it as the shell's ">>" does or replacing it as ">" does; out is left empty.
+enum class Redirection { kAppend, kReplace };
+CliResult RunMergeWithStdoutTo(const std::string& stdout_path, Redirection redirection,
+                               const std::vector<std::string>& arguments,
+                               const std::string& scratch_dir);
+
 }  // namespace geoplait::testing

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -22,7 +23,9 @@ using testing::GarminInput;
 using testing::ReadFileBytes;
 using testing::RecordedMessage;
 using testing::RecordingHost;
+using testing::Redirection;
 using testing::RunMerge;
+using testing::RunMergeWithStdoutTo;
 using testing::TempDir;
 
 constexpr std::string_view kOops =
@@ -199,6 +202,81 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OutputIsInputCase>& info) {
       return std::string(info.param.name);
     });
+
+// An output that is open already, as the command's standard output is for "-o -".
+TEST(OpenOutput, GetsTheMergeAndStaysOpenAndItsNameOnlyNamesIt) {
+  TempDir dir;
+  const std::string input = dir.Write("in.gpx", GarminInput("one"));
+  RecordingHost to_file;
+  to_file.entries = {input};
+  to_file.output_path = dir.File("file.gpx");
+  ASSERT_TRUE(MergeEngine(to_file).CmMergeFiles());
+
+  const int fd = open(dir.File("stream.gpx").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+  ASSERT_GE(fd, 0);
+  RecordingHost host;
+  host.entries = {input};
+  host.output_path = dir.File("name.gpx");
+  MergeOptions options;
+  options.output_descriptor = fd;
+
+  EXPECT_TRUE(MergeEngine(host, options).CmMergeFiles());
+
+  EXPECT_EQ(host.messages,
+            std::vector<RecordedMessage>{
+                Box(dir.File("name.gpx") + " created successfully.", kStyleInformation)});
+  EXPECT_EQ(ReadFileBytes(dir.File("stream.gpx")), ReadFileBytes(dir.File("file.gpx")));
+  EXPECT_NE(access(dir.File("name.gpx").c_str(), F_OK), 0);
+  EXPECT_EQ(close(fd), 0) << "the descriptor is the caller's to close";
+}
+
+TEST(OpenOutput, ThatIsAnInputIsRefusedBeforeAnythingIsWritten) {
+  TempDir dir;
+  const std::string bytes = GarminInput("kept");
+  const std::string first = dir.Write("first.gpx", GarminInput("first"));
+  const std::string input = dir.Write("in.gpx", bytes);
+  const int fd = open(input.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  FaultyOpener opener;
+  RecordingHost host;
+  host.entries = {first, input};
+  host.output_path = "standard output";
+  MergeOptions options;
+  options.input_opener = &opener;
+  options.output_descriptor = fd;
+
+  EXPECT_FALSE(MergeEngine(host, options).CmMergeFiles());
+
+  EXPECT_EQ(host.messages, std::vector<RecordedMessage>{Box(std::string(kOops), kStyleStop)});
+  EXPECT_EQ(opener.opened.size(), 2u) << "only the bounds scan may read the inputs";
+  EXPECT_EQ(ReadFileBytes(input), bytes);
+  close(fd);
+}
+
+// "-o -" with standard output sent somewhere by the shell.
+TEST(StandardOutputCommand, RefusesAnInputAndReportsAFullDisk) {
+  TempDir dir;
+  const std::string bytes = GarminInput("kept");
+  const std::string input = dir.Write("in.gpx", bytes);
+  const struct {
+    std::string target;
+    Redirection redirection;
+    int status;
+    std::string err;
+  } cases[] = {
+      {input, Redirection::kAppend, 1, std::string(kOops) + "\n"},
+      {"/dev/full", Redirection::kReplace, 1, "standard output: No space left on device\n"},
+      {dir.File("merged.gpx"), Redirection::kReplace, 0, "standard output created successfully.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const CliResult result =
+        RunMergeWithStdoutTo(c.target, c.redirection, {"-o", "-", input}, dir.path());
+    EXPECT_EQ(result.exit_status, c.status);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(ReadFileBytes(input), bytes);
+  }
+}
 
 }  // namespace
 }  // namespace geoplait

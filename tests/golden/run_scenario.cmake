@@ -8,8 +8,7 @@
 #   args             the command's arguments, one a line
 #   expected-status  the exit status
 #   expected-stdout  the exact bytes of standard output
-#   expected-stderr  the exact bytes of standard error, or, where the text is free,
-#   stderr-contains  a text that standard error must contain
+#   expected-stderr  the exact bytes of standard error
 #   expected.gpx     the exact bytes of the merged file; without it no output may appear
 #   well-formed      present when the merged file must pass xmllint
 #
@@ -97,23 +96,11 @@ if(NOT same)
   fail("stdout differs; expected${want}, got${got}")
 endif()
 
-if(EXISTS "${SCENARIO}/expected-stderr")
-  files_equal("${SCENARIO}/expected-stderr" "${capture_dir}/stderr" same)
-  if(NOT same)
-    visible_text("${SCENARIO}/expected-stderr" want)
-    visible_text("${capture_dir}/stderr" got)
-    fail("stderr differs; expected${want}, got${got}")
-  endif()
-elseif(EXISTS "${SCENARIO}/stderr-contains")
-  file(READ "${SCENARIO}/stderr-contains" part)
-  file(READ "${capture_dir}/stderr" err)
-  string(FIND "${err}" "${part}" at)
-  if(at EQUAL -1)
-    visible_text("${capture_dir}/stderr" got)
-    fail("stderr lacks \"${part}\", got${got}")
-  endif()
-else()
-  message(FATAL_ERROR "${SCENARIO} has neither expected-stderr nor stderr-contains")
+files_equal("${SCENARIO}/expected-stderr" "${capture_dir}/stderr" same)
+if(NOT same)
+  visible_text("${SCENARIO}/expected-stderr" want)
+  visible_text("${capture_dir}/stderr" got)
+  fail("stderr differs; expected${want}, got${got}")
 endif()
 
 set(expect_output FALSE)

@@ -13,7 +13,8 @@ foreach(file IN LISTS EXPECTED)
   endif()
 endforeach()
 
-set(entry ${STAGE}/share/applications/geoplait.desktop)
+set(id org.geoplait.Geoplait)
+set(entry ${STAGE}/share/applications/${id}.desktop)
 execute_process(COMMAND desktop-file-validate ${entry}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT status EQUAL 0 OR NOT out STREQUAL "")
@@ -31,3 +32,18 @@ endif()
 if(NOT EXISTS ${STAGE}/share/icons/hicolor/32x32/apps/${icon}.png)
   message(FATAL_ERROR "the desktop entry names the icon ${icon}, which is not installed")
 endif()
+
+# Software centres find the program by the AppStream metadata, which must name the entry.
+set(metainfo ${STAGE}/share/metainfo/${id}.metainfo.xml)
+execute_process(COMMAND appstreamcli validate --no-net ${metainfo}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "appstreamcli validate: ${status} ${out}")
+endif()
+file(READ ${metainfo} metadata)
+foreach(field "<id>${id}</id>" "<launchable type=\"desktop-id\">${id}.desktop</launchable>")
+  string(FIND "${metadata}" "${field}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the AppStream metadata lacks ${field}")
+  endif()
+endforeach()

@@ -48,6 +48,13 @@ TEST(TgeoplaitAppTest, MainWindowKeepsHiddenAndMinimisedElseOpensNormal) {
   }
 }
 
+// The name under which the desktop entry is installed, so that the desktop finds the entry's
+// name and icon for the window.
+TEST(TgeoplaitAppTest, NamesItsDesktopEntry) {
+  TgeoplaitApp application;
+  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "org.geoplait.Geoplait");
+}
+
 TEST(MainWindowTest, FrameFitsTheDialogAndShowsOnlyItsOwnCaption) {
   const int status = RunApplication([](TSDIDecFrame& frame, TgeoplaitDlgClient& client) {
     auto* window = qobject_cast<QMainWindow*>(frame.GetHandle());

@@ -66,7 +66,7 @@ class SlowOpener final : public geoplait::InputOpener {
  public:
   explicit SlowOpener(geoplait::toolkit::TFrameWindow& frame) : frame_(frame) {}
 
-  std::unique_ptr<geoplait::LineSource> Open(const std::string& path, int& error) override {
+  std::unique_ptr<geoplait::ByteSource> Open(const std::string& path, int& error) override {
     ++opens_;
     std::printf("open %d: window %s\n", opens_, Presence(frame_));
     if ((opens_ == 1 || opens_ == 5) && frame_.IsWindow()) {
