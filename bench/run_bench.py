@@ -2,8 +2,9 @@
 """Times geoplait-merge and the engine's per-line policy against the floors they are held to.
 
 Every figure of one table comes from the same run on the same machine, with the inputs warm in
-the page cache, so that the ratios compare like with like. Each timed command runs a few times
-and the fastest run counts: on a shared machine the slower runs measure the neighbours.
+the page cache, so that the ratios compare like with like. Each timed command runs a few times,
+in turn with what it is compared with, and the fastest run counts: on a shared machine the
+slower runs measure the neighbours.
 """
 
 import argparse
@@ -60,36 +61,47 @@ def warm(paths):
                 pass
 
 
-def measure(command, output, repeat):
-    """Runs command under /usr/bin/time -v.
-
-    Gives the best wall seconds, the processor seconds (user and system) of that run, and the
-    largest peak RSS in KiB. On a shared machine the processor time shows what a run costs even
-    when it had to wait for a core.
-    """
-    best = None
-    cpu = None
-    peak = 0
-    for _ in range(repeat):
-        if os.path.exists(output):
-            os.unlink(output)
-        with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
-            start = time.perf_counter()
-            result = subprocess.run(["/usr/bin/time", "-v", "-o", report.name, *command],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-            wall = time.perf_counter() - start
-            if result.returncode != 0:
-                sys.exit("failed: %s\n%s" % (" ".join(command), result.stderr.decode()))
-            text = report.read()
-            rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", text).group(1))
-            used = sum(float(re.search(r"%s time \(seconds\): ([0-9.]+)" % kind, text).group(1))
-                       for kind in ("User", "System"))
-        if best is None or wall < best:
-            best, cpu = wall, used
-        peak = max(peak, rss)
+def run_once(command, output):
+    """Runs command once under /usr/bin/time -v: wall seconds, processor seconds (user and
+    system) and peak RSS in KiB."""
     if os.path.exists(output):
         os.unlink(output)
-    return best, cpu, peak
+    with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
+        start = time.perf_counter()
+        result = subprocess.run(["/usr/bin/time", "-v", "-o", report.name, *command],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        wall = time.perf_counter() - start
+        if result.returncode != 0:
+            sys.exit("failed: %s\n%s" % (" ".join(command), result.stderr.decode()))
+        text = report.read()
+        rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", text).group(1))
+        used = sum(float(re.search(r"%s time \(seconds\): ([0-9.]+)" % kind, text).group(1))
+                   for kind in ("User", "System"))
+    return wall, used, rss
+
+
+def measure_side_by_side(commands, output, repeat):
+    """Runs the commands in turn, repeat rounds, so that a slow spell of a shared machine
+    falls on all of them alike rather than on one.
+
+    Gives for each the best wall seconds, the processor seconds of that run, and the largest
+    peak RSS in KiB. The processor time shows what a run costs even when it had to wait for a
+    core.
+    """
+    results = [[None, None, 0] for _ in commands]
+    for _ in range(repeat):
+        for command, result in zip(commands, results):
+            wall, used, rss = run_once(command, output)
+            if result[0] is None or wall < result[0]:
+                result[0], result[1] = wall, used
+            result[2] = max(result[2], rss)
+    if os.path.exists(output):
+        os.unlink(output)
+    return [tuple(result) for result in results]
+
+
+def measure(command, output, repeat):
+    return measure_side_by_side([command], output, repeat)[0]
 
 
 def shell(script):
@@ -121,7 +133,7 @@ def main():
     parser.add_argument("--bin-dir", required=True, help="where the bench programs are")
     parser.add_argument("--merge", required=True, help="the geoplait-merge program")
     parser.add_argument("--data-dir", required=True)
-    parser.add_argument("--repeat", type=int, default=int(os.environ.get("BENCH_REPEAT", "3")))
+    parser.add_argument("--repeat", type=int, default=int(os.environ.get("BENCH_REPEAT", "5")))
     args = parser.parse_args()
 
     generate(os.path.join(args.bin_dir, "geoplait-bench-generate"), args.data_dir)
@@ -158,9 +170,8 @@ def main():
     def compare(workload, paths, floor_name, floor, target, repeat=args.repeat):
         warm(paths)
         bytes_in = size(paths)
-        merged = measure(merge_run(paths), out, repeat)
+        merged, floored = measure_side_by_side([merge_run(paths), floor(paths)], out, repeat)
         merge_peaks.append(merged[2])
-        floored = measure(floor(paths), out, repeat)
         table.add(workload, "geoplait-merge", bytes_in, merged)
         table.add(workload, floor_name, bytes_in, floored)
         ratios.append(("%s:\n  geoplait-merge / %s" % (workload, floor_name), merged, floored,
@@ -172,8 +183,8 @@ def main():
 
     warm(pair)
     bytes_in = size(pair)
-    each_line = measure([engine, "--each-line", out, *pair], out, args.repeat)
-    copied = measure([copier, out, *pair], out, args.repeat)
+    each_line, copied = measure_side_by_side(
+        [[engine, "--each-line", out, *pair], [copier, out, *pair]], out, args.repeat)
     table.add("2 x 100 MB, one write/line", "engine, per-line policy", bytes_in, each_line)
     table.add("2 x 100 MB, one write/line", "line copier (write(2) per line)", bytes_in, copied)
     ratios.append(("2 x 100 MB, one write(2) per line:\n  per-line policy / line copier",
@@ -181,15 +192,16 @@ def main():
 
     # The same content in other layouts, against its Garmin-layout twin.
     garmin_twin = [pair[0]]
-    warm(garmin_twin)
-    twin_run = measure(merge_run(garmin_twin), out, args.repeat)
+    twins = (("twin-oneline.gpx", "the same on one line"),
+             ("twin-spread-head.gpx", "the same, gpx tag over lines"))
+    twin_paths = [[os.path.join(data, name)] for name, _ in twins]
+    for paths in [garmin_twin, *twin_paths]:
+        warm(paths)
+    twin_run, *twin_runs = measure_side_by_side(
+        [merge_run(paths) for paths in [garmin_twin, *twin_paths]], out, args.repeat)
     merge_peaks.append(twin_run[2])
     table.add("1 x 100 MB, Garmin layout", "geoplait-merge", size(garmin_twin), twin_run)
-    for name, label in (("twin-oneline.gpx", "the same on one line"),
-                        ("twin-spread-head.gpx", "the same, gpx tag over lines")):
-        paths = [os.path.join(data, name)]
-        warm(paths)
-        run = measure(merge_run(paths), out, args.repeat)
+    for (name, label), paths, run in zip(twins, twin_paths, twin_runs):
         merge_peaks.append(run[2])
         table.add("1 x 100 MB, " + label, "geoplait-merge", size(paths), run)
         ratios.append(("1 x 100 MB, %s:\n  geoplait-merge / its Garmin-layout twin" % label,
