@@ -3,6 +3,7 @@
 #include "project_rc_version.h"
 
 #include <cstdio>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 
@@ -22,6 +23,10 @@ int FinishStdout(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every pass opens the inputs anew, so their block buffers come and go. With a fixed
+  // threshold they are always mapped and unmapped, instead of staying in the heap once glibc
+  // has raised its threshold after the first was freed: the merge keeps its small footprint.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
   const std::string program = geoplait::kProgramName;
   const geoplait::CommandLine command = geoplait::ParseCommandLine(argc, argv);
   if (std::holds_alternative<geoplait::HelpRequest>(command)) {

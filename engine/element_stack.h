@@ -65,6 +65,23 @@ class ElementStack {
     return std::memcmp(name, slot.name, length) == 0;
 #endif
   }
+  // The same for a name with nothing after it that may be read.
+  bool TopEquals(std::string_view name) const {
+    const Slot& slot = slots_[depth_ - 1];
+    if (slot.length != name.size()) {
+      return false;
+    }
+    if (name.size() > Slot::kShort) {
+      return name == slot.long_name;
+    }
+    // Names are short: a loop costs less than a call.
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      if (name[i] != slot.name[i]) {
+        return false;
+      }
+    }
+    return true;
+  }
   std::string_view Top() const {
     const Slot& slot = slots_[depth_ - 1];
     return slot.length <= Slot::kShort ? std::string_view(slot.name, slot.length)

@@ -6,6 +6,7 @@
 #include "point_tags.h"
 #include "prefix_renames.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,7 @@ class MarkupRelayout {
   // Takes one token; the lines it finishes go to lines. A text that ends with a line feed ends
   // the input's line, and with it the unit in hand. False when the token cannot stand where
   // it does (see Problem()).
-  bool Take(const MarkupToken& token, MadeLines& lines) {
+  [[gnu::always_inline]] bool Take(const MarkupToken& token, MadeLines& lines) {
     // A large file is mostly tags and texts inside the root, taken here without a call.
     if (stage_ == Stage::kBody) {
       switch (token.kind) {
@@ -43,7 +44,7 @@ class MarkupRelayout {
           }
           break;
         case MarkupKind::kEndTag:
-          if (!NeedsTagWork(token) && stack_.Depth() > 1 && token.name == stack_.Top()) {
+          if (!NeedsTagWork(token) && stack_.Depth() > 1 && stack_.TopEquals(token.name)) {
             TakeEndTag(token.text, false, lines);
             return true;
           }
@@ -169,7 +170,7 @@ class MarkupRelayout {
   }
   void EndLine(MadeLines& lines);
   // Whether a tag needs more than to be copied: joined onto one line, keyed, or renamed.
-  bool NeedsTagWork(const MarkupToken& token) const {
+  [[gnu::always_inline]] bool NeedsTagWork(const MarkupToken& token) const {
     return token.has_line_feed || !renames_.empty() ||
            (token.kind != MarkupKind::kEndTag && IsPointOrBounds(token.name) &&
             !LooksKeyed(token.text, token.name.size()));
@@ -200,8 +201,12 @@ class MarkupRelayout {
   }
   std::string_view TagInGeneral(const MarkupToken& token, bool& modified);
   static bool IsBlankText(std::string_view text) {
+    // Blank, tab, LF and CR as bits of a mask: one test a byte.
+    constexpr std::uint64_t kBlanks = (std::uint64_t{1} << ' ') | (std::uint64_t{1} << '\t') |
+                                      (std::uint64_t{1} << '\n') | (std::uint64_t{1} << '\r');
     for (const char c : text) {
-      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte > ' ' || ((kBlanks >> byte) & 1) == 0) {
         return false;
       }
     }
