@@ -301,6 +301,7 @@ bool AttributesArePlain(const char* line, int from, int to) {
     name_end = std::min(name_end, tag_end - (empty_element ? 1 : 0));
     const std::size_t length = static_cast<std::size_t>(name_end - name);
     if (!IsPlainName(name, length) || IsRootName(name, length) || *name_end == '\t' ||
+        (name_end != tag_end && IsTrackName(std::string_view(name, length))) ||
         (name_end < tag_end - (empty_element ? 1 : 0) &&
          !ShortAttributesArePlain(line, static_cast<int>(name_end - line),
                                   static_cast<int>(tag_end - line), m.blank))) {
@@ -327,7 +328,8 @@ bool AttributesArePlain(const char* line, int from, int to) {
   // A start tag with attributes: closed before the text, and keyed if the bounds scan reads it.
   const char* const tag_end = static_cast<const char*>(
       std::memchr(name, '>', static_cast<std::size_t>(line + last_lt - name)));
-  return name[length] == ' ' && tag_end != nullptr && tag_end[-1] != '/' &&
+  return name[length] == ' ' && !IsTrackName(std::string_view(name, length)) &&
+         tag_end != nullptr && tag_end[-1] != '/' &&
          ShortAttributesArePlain(line, static_cast<int>(name - line) + static_cast<int>(length),
                                  static_cast<int>(tag_end - line), m.blank);
 }
@@ -375,6 +377,7 @@ bool TakeLine(const char* line, const char* end, ElementStack& stack, bool& clos
     name_end = std::min(name_end, tag_end - (empty_element ? 1 : 0));
     const std::size_t length = static_cast<std::size_t>(name_end - name);
     if (!IsPlainName(name, length) || IsRootName(name, length) || *name_end == '\t' ||
+        (name_end != tag_end && IsTrackName(std::string_view(name, length))) ||
         (name_end < tag_end - (empty_element ? 1 : 0) &&
          !AttributesArePlain(line, static_cast<int>(name_end - line),
                              static_cast<int>(tag_end - line)))) {
@@ -397,7 +400,8 @@ bool TakeLine(const char* line, const char* end, ElementStack& stack, bool& clos
     return true;
   }
   const char* const tag_end = Find(name, last_lt, '>');
-  return name[length] == ' ' && tag_end != nullptr && tag_end[-1] != '/' &&
+  return name[length] == ' ' && !IsTrackName(std::string_view(name, length)) &&
+         tag_end != nullptr && tag_end[-1] != '/' &&
          AttributesArePlain(line, static_cast<int>(name - line) + static_cast<int>(length),
                             static_cast<int>(tag_end - line));
 }

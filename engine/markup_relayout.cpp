@@ -1,6 +1,7 @@
 #include "markup_relayout.h"
 
 #include "line_test_guard.h"
+#include "namespace_merger.h"
 #include "point_tags.h"
 
 #include <algorithm>
@@ -17,6 +18,15 @@ std::string OnOneLine(std::string_view text) {
   std::string line(text);
   std::replace(line.begin(), line.end(), '\n', ' ');
   return line;
+}
+
+// The name of a start or empty-element tag as it is written.
+std::string_view TagName(std::string_view tag) {
+  std::size_t end = 1;
+  while (end < tag.size() && !IsBlank(tag[end]) && tag[end] != '/' && tag[end] != '>') {
+    ++end;
+  }
+  return tag.substr(1, end - 1);
 }
 
 struct Attribute {
@@ -153,16 +163,74 @@ std::string_view MarkupRelayout::TagInGeneral(const MarkupToken& token, bool& mo
     tag = tag_;
     modified = true;
   }
-  if (token.kind != MarkupKind::kEndTag && IsPointOrBounds(token.name) &&
-      !IsKeyed(tag, 1 + token.name.size())) {
-    tag_ = Keyed(tag, token.name, token.kind == MarkupKind::kEmptyElementTag);
-    tag = tag_;
-    modified = true;
-  }
   if (!renames_.empty() && RenamePrefixes(tag, renames_, renamed_)) {
     tag = renamed_;
   }
+  if (token.kind == MarkupKind::kEndTag) {
+    return tag;
+  }
+  // Named as the passes will read it, a dropped prefix gone.
+  const std::string_view name = TagName(tag);
+  if (IsPointOrBounds(name) && !IsKeyed(tag, 1 + name.size())) {
+    keyed_ = Keyed(tag, name, token.kind == MarkupKind::kEmptyElementTag);
+    tag = keyed_;
+    modified = true;
+  } else if (IsTrackName(name) && tag != "<trk>" &&
+             IsBlankText(tag.substr(4, tag.size() - (tag.ends_with("/>") ? 6 : 5)))) {
+    // Only blanks after the name: the tag the passes look for. One with attributes stays.
+    keyed_ = "<trk>";
+    tag = keyed_;
+    modified = true;
+  }
   return tag;
+}
+
+bool MarkupRelayout::TakeRootNamespace(std::string_view name, std::string& tag) {
+  const std::size_t colon = name.find(':');
+  const std::string_view prefix = colon == std::string_view::npos ? "" : name.substr(0, colon);
+  if (name.substr(prefix.empty() ? 0 : colon + 1) != "gpx") {
+    return false;
+  }
+  const std::vector<NamespaceDeclaration> declarations = NamespaceDeclarations(tag);
+  const auto declared = [&](std::string_view p) -> const NamespaceDeclaration* {
+    for (const NamespaceDeclaration& declaration : declarations) {
+      if (declaration.prefix == p) {
+        return &declaration;
+      }
+    }
+    return nullptr;
+  };
+  const NamespaceDeclaration* const default_namespace = declared("");
+  const NamespaceDeclaration* const own = declared(prefix);
+  if (!prefix.empty() &&
+      (own == nullptr || (default_namespace != nullptr && default_namespace->name != own->name))) {
+    // Unprefixed, the elements would move into another namespace.
+    return false;
+  }
+  if (own == nullptr || own->name.empty()) {
+    return true;
+  }
+  // Generic XML libraries write the GPX elements with a prefix of their own (<ns0:gpx>,
+  // <ns0:trk>) where the passes know them unprefixed: every prefix of the root's namespace is
+  // dropped from element names, which keeps them there once it is the default namespace.
+  for (const NamespaceDeclaration& declaration : declarations) {
+    if (declaration.prefix.empty() || declaration.name != own->name) {
+      continue;
+    }
+    std::erase_if(renames_, [&](const PrefixRename& r) { return r.from == declaration.prefix; });
+    renames_.push_back({declaration.prefix, ""});
+  }
+  if (!prefix.empty()) {
+    std::string renamed;
+    RenamePrefixes(tag, renames_, renamed);
+    if (default_namespace == nullptr) {
+      // xmlns:ns0="…" as xmlns="…": the value as written.
+      const std::size_t value = own->attribute.find('=');
+      renamed.insert(4, " xmlns" + own->attribute.substr(value));
+    }
+    tag = std::move(renamed);
+  }
+  return true;
 }
 
 bool MarkupRelayout::TakeProlog(const MarkupToken& token, MadeLines& lines) {
@@ -192,7 +260,8 @@ bool MarkupRelayout::TakeProlog(const MarkupToken& token, MadeLines& lines) {
     case MarkupKind::kEmptyElementTag:
       break;
   }
-  if (token.name != "gpx") {
+  std::string root_tag = OnOneLine(token.text);
+  if (!TakeRootNamespace(token.name, root_tag)) {
     problem_ = "This file is not a GPX file: its root element is <" + std::string(token.name) +
                ">, not <gpx>.";
     problem_line_ = 0;
@@ -205,9 +274,9 @@ bool MarkupRelayout::TakeProlog(const MarkupToken& token, MadeLines& lines) {
   }
   lines.AppendText(prolog_);
   lines.EndLine();
-  // The root's tag keeps its prefixes: it is no line that a pass copies, but for the first
-  // input's, which has nothing renamed.
-  std::string tag = OnOneLine(token.text);
+  // The root's tag keeps its prefixes but a dropped one: it is no line that a pass copies,
+  // but for the first input's, which has nothing else renamed.
+  std::string tag = std::move(root_tag);
   gpx_start_tag_ = tag;
   if (token.kind == MarkupKind::kEmptyElementTag) {
     // Every merged file ends with "</gpx>" on a line of its own, so an empty root gets one.
@@ -219,7 +288,7 @@ bool MarkupRelayout::TakeProlog(const MarkupToken& token, MadeLines& lines) {
     stage_ = Stage::kAfterRoot;
   } else {
     lines.AddLine(tag);
-    stack_.Push("gpx");
+    stack_.Push(token.name);
     stage_ = Stage::kBody;
   }
   // Whatever follows on the root tag's line is no line of its own.
@@ -235,13 +304,13 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
       TakeText(token.text, lines);
       return true;
     case MarkupKind::kStartTag: {
-      if (token.name == "gpx") {
+      const std::string_view tag = Tag(token, modified);
+      if (TagName(tag) == "gpx") {
         // Its end tag, alone on a line, would end the input for the passes.
         problem_ = "holds a gpx element inside the gpx element, which a GPX file cannot have";
         problem_line_ = token.line;
         return false;
       }
-      const std::string_view tag = Tag(token, modified);
       StartUnit(tag, Unit::kOpenStart, stack_.Depth(), modified, false, lines);
       leaf_text_at_ = lines.OpenLine().size();
       stack_.Push(token.name);
@@ -249,6 +318,14 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
     }
     case MarkupKind::kEmptyElementTag: {
       const std::string_view tag = Tag(token, modified);
+      if (tag == "<trk>") {
+        // An empty track, opened and closed on one line as "<trk></trk>".
+        StartUnit(tag, Unit::kOpenStart, stack_.Depth(), true, false, lines);
+        leaf_text_at_ = lines.OpenLine().size();
+        stack_.Push(token.name);
+        TakeEndTag("</trk>", true, lines);
+        return true;
+      }
       StartUnit(tag, Unit::kComplete, stack_.Depth(), modified, false, lines);
       return true;
     }

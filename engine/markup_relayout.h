@@ -66,6 +66,9 @@ class MarkupRelayout {
   void SetByteOrderMark(std::string_view mark) { byte_order_mark_ = mark; }
   // Named in the declaration that an input without one is given.
   void SetMergedEncoding(std::string name) { merged_encoding_ = std::move(name); }
+  // Whether tags are renamed, so that none may be taken as it stands; known once the gpx start
+  // tag has been taken.
+  bool RenamesAny() const { return !renames_.empty(); }
   // The input's gpx start tag as it stands, on one line; empty until it has been taken.
   const std::string& GpxStartTag() const { return gpx_start_tag_; }
 
@@ -87,6 +90,9 @@ class MarkupRelayout {
   bool TakeProlog(const MarkupToken& token, MadeLines& lines);
   bool TakeBodyInGeneral(const MarkupToken& token, MadeLines& lines);
   bool TakeAfterRoot(const MarkupToken& token);
+  // Whether the root, named name, is a gpx element; drops the prefixes of its namespace from
+  // the names of this input's elements, and from tag, its start tag.
+  bool TakeRootNamespace(std::string_view name, std::string& tag);
 
   void TakeText(std::string_view text, MadeLines& lines) {
     const bool ends_line = text.ends_with('\n');
@@ -172,8 +178,9 @@ class MarkupRelayout {
   // Whether a tag needs more than to be copied: joined onto one line, keyed, or renamed.
   [[gnu::always_inline]] bool NeedsTagWork(const MarkupToken& token) const {
     return token.has_line_feed || !renames_.empty() ||
-           (token.kind != MarkupKind::kEndTag && IsPointOrBounds(token.name) &&
-            !LooksKeyed(token.text, token.name.size()));
+           (token.kind != MarkupKind::kEndTag &&
+            ((IsPointOrBounds(token.name) && !LooksKeyed(token.text, token.name.size())) ||
+             (IsTrackName(token.name) && token.text != "<trk>")));
   }
   // A quick look at a point or bounds tag that the lexer has taken: whether every '=' stands
   // straight after a name and before a '"', with no single quote about. A doubt goes to the
@@ -243,6 +250,7 @@ class MarkupRelayout {
   // Room for what a token becomes, kept from one token to the next.
   std::string tag_;
   std::string renamed_;
+  std::string keyed_;
   std::string guarded_;
 };
 

@@ -8,7 +8,7 @@ constexpr std::string_view kPrefixDeclaration = "xmlns:";
 
 }  // namespace
 
-std::vector<NamespaceDeclaration> PrefixDeclarations(std::string_view tag) {
+std::vector<NamespaceDeclaration> NamespaceDeclarations(std::string_view tag) {
   std::vector<NamespaceDeclaration> found;
   // Past the element name.
   std::size_t pos = tag.find_first_of(kBlanks);
@@ -35,14 +35,22 @@ std::vector<NamespaceDeclaration> PrefixDeclarations(std::string_view tag) {
     if (close == std::string_view::npos) {
       break;
     }
-    if (attribute_name.starts_with(kPrefixDeclaration) &&
-        attribute_name.size() > kPrefixDeclaration.size()) {
-      found.push_back({std::string(attribute_name.substr(kPrefixDeclaration.size())),
+    const bool prefixed = attribute_name.starts_with(kPrefixDeclaration) &&
+                          attribute_name.size() > kPrefixDeclaration.size();
+    if (prefixed || attribute_name == "xmlns") {
+      found.push_back({std::string(prefixed ? attribute_name.substr(kPrefixDeclaration.size())
+                                            : std::string_view()),
                        std::string(tag.substr(pos + 1, close - pos - 1)),
                        std::string(tag.substr(name_start, close + 1 - name_start))});
     }
     pos = close + 1;
   }
+  return found;
+}
+
+std::vector<NamespaceDeclaration> PrefixDeclarations(std::string_view tag) {
+  std::vector<NamespaceDeclaration> found = NamespaceDeclarations(tag);
+  std::erase_if(found, [](const NamespaceDeclaration& d) { return d.prefix.empty(); });
   return found;
 }
 

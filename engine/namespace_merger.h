@@ -16,6 +16,10 @@ struct NamespaceDeclaration {
   std::string attribute;  // as written, quotes included
 };
 
+// The namespace declarations among the attributes of a start tag; the default one (xmlns=)
+// has an empty prefix.
+std::vector<NamespaceDeclaration> NamespaceDeclarations(std::string_view start_tag);
+
 // The prefixed namespace declarations among the attributes of a start tag.
 std::vector<NamespaceDeclaration> PrefixDeclarations(std::string_view start_tag);
 

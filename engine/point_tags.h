@@ -19,4 +19,10 @@ inline bool IsPointOrBounds(std::string_view name) {
   }
 }
 
+// The passes find an input's tracks by a line holding "<trk>", so a track's start tag must
+// stand exactly so: "<trk >", "<trk\n>" or "<trk/>" would leave the track out.
+inline bool IsTrackName(std::string_view name) {
+  return name == "trk";
+}
+
 }  // namespace geoplait

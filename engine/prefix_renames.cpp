@@ -45,7 +45,7 @@ bool RenamePrefixes(std::string_view tag, const PrefixRenames& renames, std::str
   };
   std::size_t end = name_end(i);
   if (const PrefixRename* rename = RenameOfName(tag.substr(i, end - i), renames)) {
-    edits.push_back({i, rename->from.size(), rename->to});
+    edits.push_back({i, rename->from.size() + (rename->to.empty() ? 1 : 0), rename->to});
   }
   i = end;
   while (i < tag.size()) {
@@ -59,10 +59,12 @@ bool RenamePrefixes(std::string_view tag, const PrefixRenames& renames, std::str
     const std::string_view name = tag.substr(i, end - i);
     constexpr std::string_view kDeclaration = "xmlns:";
     if (name.starts_with(kDeclaration)) {
-      if (const PrefixRename* rename = RenameOf(name.substr(kDeclaration.size()), renames)) {
+      const PrefixRename* rename = RenameOf(name.substr(kDeclaration.size()), renames);
+      if (rename != nullptr && !rename->to.empty()) {
         edits.push_back({i + kDeclaration.size(), rename->from.size(), rename->to});
       }
-    } else if (const PrefixRename* rename = RenameOfName(name, renames)) {
+    } else if (const PrefixRename* rename = RenameOfName(name, renames);
+               rename != nullptr && !rename->to.empty()) {
       edits.push_back({i, rename->from.size(), rename->to});
     }
     // Past '=' and the quoted value.

@@ -46,8 +46,6 @@ RelaidLineSource::RelaidLineSource(std::unique_ptr<InputDecoder> input, PrefixRe
                                    bool head_required)
     : input_(std::move(input)),
       head_required_(head_required),
-      // A line taken as it stands would keep names that need renaming.
-      quick_check_(renames.empty()),
       relayout_(stack_, std::move(renames)),
       // Not cleared: only what a line writes is read, so only the pages it needs are touched.
       carry_(std::make_unique_for_overwrite<char[]>(2 * kMaxPieceLength + ByteSource::kPadding)),
@@ -233,7 +231,9 @@ bool RelaidLineSource::RelayoutStep() {
     // At the start of a line in the block, the quick check takes over again.
     if (token.has_line_feed && token.kind == MarkupKind::kText &&
         relayout_.stage() == MarkupRelayout::Stage::kBody &&
-        (lexer_input_in_block_ || lexer_input_.empty()) && carry_rest_.empty() && quick_check_) {
+        (lexer_input_in_block_ || lexer_input_.empty()) && carry_rest_.empty() &&
+        // A line taken as it stands would keep names that need renaming.
+        !relayout_.RenamesAny()) {
       if (lexer_input_in_block_) {
         cursor_ = static_cast<std::size_t>(lexer_input_.data() - data_);
       } else if (copy_end_ != 0) {

@@ -66,7 +66,6 @@ class RelaidLineSource final : public LineSource {
 
   std::unique_ptr<InputDecoder> input_;
   bool head_required_;
-  bool quick_check_;
   ElementStack stack_;
   LineShapes shapes_;
   MarkupLexer lexer_;

@@ -172,6 +172,11 @@ void CheckLayout(const std::vector<std::string>& lines) {
                      token.text.data());
         Fail("a point or bounds tag with a value not as name=\"value\"");
       }
+      // The passes find tracks by this text: only a tag with attributes may differ.
+      if (token.name == "trk" && token.text != "<trk>" &&
+          token.text.find('=') == std::string_view::npos) {
+        Fail("a track's start tag is not <trk>");
+      }
     } else if (token.kind == geoplait::MarkupKind::kEndTag && starts_on_line == 1 &&
                token.name != open_on_line) {
       Fail("a line holds a start tag and the end of another element");

@@ -169,11 +169,11 @@ TEST(Relayout, TheRootEndTagStandsAlone) {
       {"SharedWithOtherEndTags",
        "<trk><trkseg><trkpt lat=\"1\" lon=\"2\">\n</trkpt></trkseg></trk></gpx>",
        {"    </trkseg>", "  </trk>", "</gpx>"}},
-      {"BlanksAround", "<trk/>\n  </gpx>  \n\n", {"<trk/>", "</gpx>"}},
-      {"NoLineEnd", "<trk/>\n</gpx>", {"<trk/>", "</gpx>"}},
-      {"NulsAfterIt", "<trk/>\n</gpx>\n" + std::string(20, '\0'), {"<trk/>", "</gpx>"}},
-      {"NulsAfterALoneCr", "<trk/>\n</gpx>\r" + std::string(5, '\0') + "\n", {"<trk/>", "</gpx>"}},
-      {"CommentAfterIt", "<trk/>\n</gpx><!-- end -->\n", {"<trk/>", "</gpx>"}},
+      {"BlanksAround", "<rte/>\n  </gpx>  \n\n", {"<rte/>", "</gpx>"}},
+      {"NoLineEnd", "<rte/>\n</gpx>", {"<rte/>", "</gpx>"}},
+      {"NulsAfterIt", "<rte/>\n</gpx>\n" + std::string(20, '\0'), {"<rte/>", "</gpx>"}},
+      {"NulsAfterALoneCr", "<rte/>\n</gpx>\r" + std::string(5, '\0') + "\n", {"<rte/>", "</gpx>"}},
+      {"CommentAfterIt", "<rte/>\n</gpx><!-- end -->\n", {"<rte/>", "</gpx>"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -283,6 +283,42 @@ TEST(Relayout, RenamedPrefixesChangeOnlyTheirNames) {
                         }));
 }
 
+// As generic XML libraries write GPX: the elements with a prefix of the GPX namespace, which the
+// passes would not know.
+TEST(Relayout, PrefixesOfTheGpxNamespaceAreDroppedFromElementNames) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"PrefixedRoot",
+       std::string(kDeclaration) +
+           "\n<ns0:gpx xmlns:ns0=\"http://www.topografix.com/GPX/1/1\" "
+           "xmlns:ns1=\"http://x\"><ns0:trk ><ns0:trkseg><ns0:trkpt lat='1' lon=\"2\">"
+           "<ns1:hr ns1:u=\"b\">9</ns1:hr></ns0:trkpt></ns0:trkseg></ns0:trk></ns0:gpx>",
+       {kDeclaration,
+        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+        "xmlns:ns0=\"http://www.topografix.com/GPX/1/1\" xmlns:ns1=\"http://x\">",
+        "  <trk>", "    <trkseg>", "      <trkpt lat=\"1\" lon=\"2\">",
+        "        <ns1:hr ns1:u=\"b\">9</ns1:hr>", "      </trkpt>", "    </trkseg>", "  </trk>",
+        "</gpx>"}},
+      {"SecondPrefixBesideTheDefault",
+       std::string(kDeclaration) +
+           "\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+           "xmlns:g=\"http://www.topografix.com/GPX/1/1\">\n<g:wpt lat=\"1\" lon=\"2\"/>\n"
+           "<wpt lat=\"3\" lon=\"4\"><g:name>a</g:name></wpt>\n</gpx>\n",
+       {kDeclaration,
+        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+        "xmlns:g=\"http://www.topografix.com/GPX/1/1\">",
+        "<wpt lat=\"1\" lon=\"2\"/>", "  <wpt lat=\"3\" lon=\"4\">", "    <name>a</name>",
+        "  </wpt>", "</gpx>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectLines(c.bytes, c.lines);
+  }
+}
+
 TEST(Relayout, ALineLongerThanAPieceComesInPieces) {
   const std::string desc(12000, 'd');
   const Read read = ReadRelaid(std::string(kDeclaration) + "<gpx><wpt lat=\"1\" lon=\"2\"><desc>" +
@@ -327,6 +363,10 @@ TEST(Relayout, RefusesWhatIsNotWellFormedOrNotGpx) {
        "have."},
       {std::string(kDeclaration) + "\n<kml><Document/></kml>",
        "This file is not a GPX file: its root element is <kml>, not <gpx>."},
+      // Unprefixed, its elements would be in the other namespace.
+      {std::string(kDeclaration) +
+           "\n<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\" xmlns=\"urn:x\"></g:gpx>",
+       "This file is not a GPX file: its root element is <g:gpx>, not <gpx>."},
       {"", "Line 1 of this file is not well-formed XML: the file holds no element."},
   };
   for (const Case& c : cases) {

@@ -160,6 +160,25 @@ std::vector<Cause> Causes() {
        [](const std::string& merged) {
          EXPECT_NE(merged.find("<trkpt lat=\"46.45\"  lon=\"7.45\"/>"), std::string::npos);
        }},
+      {"TrackStartTagsWithBlanksOrEmptyInATracksOnlyFile",
+       "<?xml version=\"1.0\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+       "  <trk >\n    <trkseg>\n      <trkpt lat=\"46.55\" lon=\"7.55\"/>\n    </trkseg>\n"
+       "  </trk>\n  <trk\n  >\n    <trkseg/>\n  </trk>\n  <trk />\n  <trk ></trk>\n</gpx>\n",
+       [](const std::string& merged) {
+         EXPECT_NE(merged.find("\r\n  <trk>\r\n    <trkseg>\r\n      <trkpt lat=\"46.55\""),
+                   std::string::npos);
+         EXPECT_NE(merged.find("\r\n  <trk></trk>\r\n  <trk></trk>\r\n"), std::string::npos);
+       }},
+      {"GpxElementsWithAPrefixAsXmlLibrariesWriteThem",
+       "<?xml version='1.0' encoding='UTF-8'?>\n"
+       "<ns0:gpx xmlns:ns0=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\">\n"
+       "<ns0:wpt lat=\"46.56\" lon=\"7.56\"><ns0:name>P</ns0:name></ns0:wpt>\n"
+       "<ns0:trk><ns0:trkseg><ns0:trkpt lat=\"46.57\" lon=\"7.57\" /></ns0:trkseg></ns0:trk>"
+       "</ns0:gpx>",
+       [](const std::string& merged) {
+         EXPECT_NE(merged.find("\r\n  <trk>\r\n    <trkseg>\r\n      <trkpt lat=\"46.57\""),
+                   std::string::npos);
+       }},
       {"PrefixBoundToAnotherNamespace",
        "<?xml version=\"1.0\"?>\n"
        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
