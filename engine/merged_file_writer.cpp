@@ -49,7 +49,11 @@ bool MergeEngine::WriteHeaderAndWaypoints(OutputSink& out, double maxlat, double
       int copied = 0;
       std::string completed;  // the gpx start tag with the namespaces that later inputs need
       while (copied < 2 && input->ReadLine()) {
-        if (!Emit(out, namespaces_.Complete(input->Line(), completed), input->EndsPhysicalLine())) {
+        // The tag is completed where it ends, in the last piece of a line longer than one.
+        const std::string_view line = input->EndsPhysicalLine()
+                                          ? namespaces_.Complete(input->Line(), completed)
+                                          : input->Line();
+        if (!Emit(out, line, input->EndsPhysicalLine())) {
           return false;
         }
         if (input->EndsPhysicalLine()) {

@@ -129,12 +129,17 @@ std::string_view NamespaceMerger::Complete(std::string_view line, std::string& s
   if (missing_.empty()) {
     return line;
   }
-  const std::size_t at = line.find(first_tag_);
-  if (at == std::string_view::npos) {
+  // Before the tag's closing '>'.
+  std::size_t insert_at = 0;
+  if (const std::size_t at = line.find(first_tag_); at != std::string_view::npos) {
+    insert_at = at + first_tag_.size() - 1;
+  } else if (!line.empty() && line.size() < first_tag_.size() &&
+             std::string_view(first_tag_).ends_with(line)) {
+    // The last piece of a tag longer than a piece.
+    insert_at = line.size() - 1;
+  } else {
     return line;
   }
-  // Before the tag's closing '>'.
-  const std::size_t insert_at = at + first_tag_.size() - 1;
   scratch.assign(line.substr(0, insert_at));
   scratch += missing_;
   scratch += line.substr(insert_at);

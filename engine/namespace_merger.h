@@ -38,9 +38,9 @@ class NamespaceMerger {
   // The prefixes that input (0 for the first) is to be read with under other names.
   const PrefixRenames& RenamesOf(std::size_t input) const;
 
-  // line itself, or, when it holds the first input's gpx start tag and later inputs declare
-  // prefixes that the tag lacks, the line with those declarations added to the tag (in
-  // scratch).
+  // line itself, or, when it holds the first input's gpx start tag (or is the last piece of
+  // it) and later inputs declare prefixes that the tag lacks, the line with those declarations
+  // added to the tag (in scratch).
   std::string_view Complete(std::string_view line, std::string& scratch) const;
 
  private:

@@ -31,6 +31,8 @@ TEST(NamespaceMerger, AddsToTheFirstTagWhatLaterInputsDeclare) {
             "\xEF\xBB\xBF<?xml version=\"1.0\"?><gpx xmlns=\"http://g\" xmlns:gpxx=\"http://x\" "
             "xmlns:ns3='http://t' xmlns:ns2=\"http://2\">");
   EXPECT_EQ(merger.Complete("<?xml version=\"1.0\"?>", scratch), "<?xml version=\"1.0\"?>");
+  // A tag longer than a piece is completed in its last piece.
+  EXPECT_EQ(merger.Complete("x\">", scratch), "x\" xmlns:ns3='http://t' xmlns:ns2=\"http://2\">");
 }
 
 TEST(NamespaceMerger, ChangesNothingWhenNoPrefixIsMissing) {

@@ -1,5 +1,6 @@
 // Merges of inputs in other layouts than one element per line, checked with a real XML
 // parser (xmllint).
+#include "line_source.h"
 #include "merge_engine.h"
 #include "recording_host.h"
 #include "temp_dir.h"
@@ -288,6 +289,28 @@ TEST(RelayoutMerge, AddsThePrefixesOfLaterInputsToTheGpxStartTag) {
   // Without the re-layout nothing is added, and the file is not namespace-well-formed.
   const Merged as_before = Merge(dir, {garmin, connect}, /*relayout=*/false);
   EXPECT_FALSE(IsWellFormed(as_before.path));
+}
+
+TEST(RelayoutMerge, AddsThePrefixesOfLaterInputsToAGpxStartTagLongerThanAPiece) {
+  TempDir dir;
+  std::string locations;
+  while (locations.size() <= kMaxPieceLength) {
+    locations += " http://example.com/schema http://example.com/schema.xsd";
+  }
+  const std::string first =
+      dir.Write("first.gpx",
+                "<?xml version=\"1.0\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" +
+                    locations + "\">\n<wpt lat=\"1\" lon=\"2\"/>\n</gpx>\n");
+  const std::string second =
+      dir.Write("second.gpx",
+                "<?xml version=\"1.0\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                "xmlns:zz=\"urn:zz\">\n<wpt lat=\"3\" lon=\"4\"><extensions><zz:a>1</zz:a>"
+                "</extensions></wpt>\n</gpx>\n");
+  const Merged merged = Merge(dir, {first, second});
+  ASSERT_TRUE(merged.complete);
+  EXPECT_TRUE(IsWellFormed(merged.path));
+  EXPECT_NE(merged.bytes.find(".xsd\" xmlns:zz=\"urn:zz\">\r\n"), std::string::npos);
 }
 
 TEST(RelayoutMerge, ACharacterTheMergedEncodingCannotHold) {
