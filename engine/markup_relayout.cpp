@@ -185,6 +185,48 @@ std::string_view MarkupRelayout::TagInGeneral(const MarkupToken& token, bool& mo
   return tag;
 }
 
+bool MarkupRelayout::HoldsOnlyDeclarations(std::string_view tag, std::size_t name_size) {
+  std::vector<Attribute> attributes;
+  if (!ReadAttributes(tag, 1 + name_size, attributes) || attributes.empty()) {
+    return false;
+  }
+  for (const Attribute& attribute : attributes) {
+    if (attribute.name != "xmlns" && !attribute.name.starts_with("xmlns:")) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string_view MarkupRelayout::WithDeclarationsForChildren(std::string_view tag, bool& modified) {
+  if (declarations_for_children_.empty() || stack_.Depth() != children_depth_) {
+    return tag;
+  }
+  // A track's start tag must be "<trk>" for the passes, so the namespaces it declares are
+  // declared on each of its children instead, but where a child declares the prefix itself.
+  const std::vector<NamespaceDeclaration> own = NamespaceDeclarations(tag);
+  std::string added;
+  for (const NamespaceDeclaration& declaration :
+       NamespaceDeclarations("<trk" + declarations_for_children_ + ">")) {
+    const bool declared_here =
+        std::any_of(own.begin(), own.end(),
+                    [&](const NamespaceDeclaration& d) { return d.prefix == declaration.prefix; });
+    if (!declared_here) {
+      added += ' ';
+      added += declaration.attribute;
+    }
+  }
+  if (added.empty()) {
+    return tag;
+  }
+  const std::size_t name_end = 1 + TagName(tag).size();
+  children_tag_.assign(tag.substr(0, name_end));
+  children_tag_ += added;
+  children_tag_ += tag.substr(name_end);
+  modified = true;
+  return children_tag_;
+}
+
 bool MarkupRelayout::TakeRootNamespace(std::string_view name, std::string& tag) {
   const std::size_t colon = name.find(':');
   const std::string_view prefix = colon == std::string_view::npos ? "" : name.substr(0, colon);
@@ -304,20 +346,37 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
       TakeText(token.text, lines);
       return true;
     case MarkupKind::kStartTag: {
-      const std::string_view tag = Tag(token, modified);
-      if (TagName(tag) == "gpx") {
+      std::string_view tag = Tag(token, modified);
+      const std::string_view name = TagName(tag);
+      if (name == "gpx") {
         // Its end tag, alone on a line, would end the input for the passes.
         problem_ = "holds a gpx element inside the gpx element, which a GPX file cannot have";
         problem_line_ = token.line;
         return false;
       }
+      const bool track_with_declarations = declarations_for_children_.empty() &&
+                                           IsTrackName(name) && tag != "<trk>" &&
+                                           HoldsOnlyDeclarations(tag, name.size());
+      tag = WithDeclarationsForChildren(tag, modified);
+      if (track_with_declarations) {
+        declarations_for_children_ = tag.substr(1 + name.size(), tag.size() - 2 - name.size());
+        tag = "<trk>";
+        modified = true;
+      }
       StartUnit(tag, Unit::kOpenStart, stack_.Depth(), modified, false, lines);
       leaf_text_at_ = lines.OpenLine().size();
       stack_.Push(token.name);
+      if (track_with_declarations) {
+        children_depth_ = stack_.Depth();
+      }
       return true;
     }
     case MarkupKind::kEmptyElementTag: {
-      const std::string_view tag = Tag(token, modified);
+      std::string_view tag = WithDeclarationsForChildren(Tag(token, modified), modified);
+      if (const std::string_view name = TagName(tag);
+          IsTrackName(name) && tag != "<trk>" && HoldsOnlyDeclarations(tag, name.size())) {
+        tag = "<trk>";  // with nothing in it to declare them for
+      }
       if (tag == "<trk>") {
         // An empty track, opened and closed on one line as "<trk></trk>".
         StartUnit(tag, Unit::kOpenStart, stack_.Depth(), true, false, lines);
@@ -333,6 +392,9 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
       if (token.name != stack_.Top()) {
         return Fail(token.line, "the end tag </" + std::string(token.name) + "> closes <" +
                                     std::string(stack_.Top()) + ">");
+      }
+      if (!declarations_for_children_.empty() && stack_.Depth() == children_depth_) {
+        declarations_for_children_.clear();
       }
       if (stack_.Depth() == 1) {
         FinishUnit(lines);

@@ -66,9 +66,12 @@ class MarkupRelayout {
   void SetByteOrderMark(std::string_view mark) { byte_order_mark_ = mark; }
   // Named in the declaration that an input without one is given.
   void SetMergedEncoding(std::string name) { merged_encoding_ = std::move(name); }
-  // Whether tags are renamed, so that none may be taken as it stands; known once the gpx start
-  // tag has been taken.
-  bool RenamesAny() const { return !renames_.empty(); }
+  // Whether the lines that follow may be taken as they stand: not where tags are renamed
+  // (known once the gpx start tag has been taken), nor inside a track whose start tag
+  // declared namespaces.
+  bool LeavesLinesAsTheyStand() const {
+    return renames_.empty() && declarations_for_children_.empty();
+  }
   // The input's gpx start tag as it stands, on one line; empty until it has been taken.
   const std::string& GpxStartTag() const { return gpx_start_tag_; }
 
@@ -93,6 +96,10 @@ class MarkupRelayout {
   // Whether the root, named name, is a gpx element; drops the prefixes of its namespace from
   // the names of this input's elements, and from tag, its start tag.
   bool TakeRootNamespace(std::string_view name, std::string& tag);
+  // Whether every attribute of tag, from name_size on, is a namespace declaration.
+  static bool HoldsOnlyDeclarations(std::string_view tag, std::size_t name_size);
+  // tag, or a child of a track that declared namespaces with those declarations added.
+  std::string_view WithDeclarationsForChildren(std::string_view tag, bool& modified);
 
   void TakeText(std::string_view text, MadeLines& lines) {
     const bool ends_line = text.ends_with('\n');
@@ -177,7 +184,7 @@ class MarkupRelayout {
   void EndLine(MadeLines& lines);
   // Whether a tag needs more than to be copied: joined onto one line, keyed, or renamed.
   [[gnu::always_inline]] bool NeedsTagWork(const MarkupToken& token) const {
-    return token.has_line_feed || !renames_.empty() ||
+    return token.has_line_feed || !renames_.empty() || !declarations_for_children_.empty() ||
            (token.kind != MarkupKind::kEndTag &&
             ((IsPointOrBounds(token.name) && !LooksKeyed(token.text, token.name.size())) ||
              (IsTrackName(token.name) && token.text != "<trk>")));
@@ -251,6 +258,11 @@ class MarkupRelayout {
   std::string tag_;
   std::string renamed_;
   std::string keyed_;
+  std::string children_tag_;
+
+  // What a track's start tag declared, each after a blank, for its children (at this depth).
+  std::string declarations_for_children_;
+  std::size_t children_depth_ = 0;
   std::string guarded_;
 };
 

@@ -232,8 +232,7 @@ bool RelaidLineSource::RelayoutStep() {
     if (token.has_line_feed && token.kind == MarkupKind::kText &&
         relayout_.stage() == MarkupRelayout::Stage::kBody &&
         (lexer_input_in_block_ || lexer_input_.empty()) && carry_rest_.empty() &&
-        // A line taken as it stands would keep names that need renaming.
-        !relayout_.RenamesAny()) {
+        relayout_.LeavesLinesAsTheyStand()) {
       if (lexer_input_in_block_) {
         cursor_ = static_cast<std::size_t>(lexer_input_.data() - data_);
       } else if (copy_end_ != 0) {

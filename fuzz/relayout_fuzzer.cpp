@@ -107,6 +107,26 @@ bool ValuesInDoubleQuotes(std::string_view tag) {
   return true;
 }
 
+// Whether a tag of the lines holds an attribute that is no namespace declaration.
+bool HoldsOtherAttributes(std::string_view tag) {
+  std::size_t i = tag.find_first_of(" \t");
+  while (i != std::string_view::npos) {
+    i = tag.find_first_not_of(" \t", i);
+    if (i == std::string_view::npos || tag[i] == '>' || tag[i] == '/') {
+      return false;
+    }
+    const std::size_t equals = tag.find('=', i);
+    const std::string_view name = tag.substr(i, equals - i);
+    if (name != "xmlns" && !name.starts_with("xmlns:")) {
+      return true;
+    }
+    const std::size_t open = tag.find_first_of("\"'", equals);
+    const std::size_t close = tag.find(tag[open], open + 1);
+    i = close + 1;
+  }
+  return false;
+}
+
 // The rules that the passes rely on, checked on lines read without error.
 void CheckLayout(const std::vector<std::string>& lines) {
   if (lines.size() < 3) {
@@ -172,9 +192,9 @@ void CheckLayout(const std::vector<std::string>& lines) {
                      token.text.data());
         Fail("a point or bounds tag with a value not as name=\"value\"");
       }
-      // The passes find tracks by this text: only a tag with attributes may differ.
-      if (token.name == "trk" && token.text != "<trk>" &&
-          token.text.find('=') == std::string_view::npos) {
+      // The passes find tracks by this text: only a tag with attributes other than namespace
+      // declarations may differ.
+      if (token.name == "trk" && token.text != "<trk>" && !HoldsOtherAttributes(token.text)) {
         Fail("a track's start tag is not <trk>");
       }
     } else if (token.kind == geoplait::MarkupKind::kEndTag && starts_on_line == 1 &&

@@ -170,6 +170,18 @@ std::vector<Cause> Causes() {
                    std::string::npos);
          EXPECT_NE(merged.find("\r\n  <trk></trk>\r\n  <trk></trk>\r\n"), std::string::npos);
        }},
+      {"TrackStartTagsDeclaringNamespacesInATracksOnlyFile",
+       "<?xml version=\"1.0\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+       "  <trk xmlns:x=\"urn:x\" xmlns:y=\"urn:y\">\n    <x:n y:a=\"1\">t</x:n>\n"
+       "    <trkseg xmlns:y=\"urn:other\">\n      <trkpt lat=\"46.58\" lon=\"7.58\"/>\n"
+       "    </trkseg>\n  </trk>\n  <trk xmlns:x=\"urn:x\"/>\n</gpx>\n",
+       [](const std::string& merged) {
+         EXPECT_NE(
+             merged.find("\r\n  <trk>\r\n    <x:n xmlns:x=\"urn:x\" xmlns:y=\"urn:y\" y:a=\"1\">t"
+                         "</x:n>\r\n    <trkseg xmlns:x=\"urn:x\" xmlns:y=\"urn:other\">\r\n"
+                         "      <trkpt lat=\"46.58\""),
+             std::string::npos);
+       }},
       {"GpxElementsWithAPrefixAsXmlLibrariesWriteThem",
        "<?xml version='1.0' encoding='UTF-8'?>\n"
        "<ns0:gpx xmlns:ns0=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\">\n"
