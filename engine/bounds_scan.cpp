@@ -8,10 +8,12 @@
 namespace geoplait {
 namespace {
 
-// A waypoint or a track point; with re-layout, a route point too.
-bool IsPointLine(std::string_view line, bool route_points) {
-  return Contains(line, "<trkpt ") || Contains(line, "<wpt ") ||
-         (route_points && Contains(line, "<rtept "));
+// A waypoint or a track point; with re-layout, a route point too, and the point's tag is the
+// first on its line.
+bool IsPointLine(std::string_view line, bool relaid) {
+  static constexpr std::string_view kPoints[] = {"trkpt ", "wpt "};
+  static constexpr std::string_view kPointsAndRoutePoints[] = {"trkpt ", "wpt ", "rtept "};
+  return relaid ? FirstTagIsOf(line, kPointsAndRoutePoints) : ContainsTagOf(line, kPoints);
 }
 
 struct Bounds {

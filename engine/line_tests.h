@@ -96,6 +96,97 @@ namespace geoplait {
   return FindText(line, text) != std::string_view::npos;
 }
 
+// Whether line holds a '<' followed by one of the names: what Contains() of each "<" + name
+// would tell, in one look at the line rather than one for each. The bounds scan asks it of
+// every line for the point tags. No two names may begin with the same character.
+template <std::size_t N>
+[[gnu::always_inline]] inline bool ContainsTagOf(std::string_view line,
+                                                 const std::string_view (&names)[N]) {
+  const char* const s = line.data();
+  const std::size_t size = line.size();
+  const auto named_at = [&](std::size_t at) {
+    if (at + 1 == size) {
+      return false;
+    }
+    // Most tags begin with none of the names' first characters.
+    const char first = s[at + 1];
+    for (const std::string_view name : names) {
+      if (first == name[0]) {
+        return size - at - 1 >= name.size() && SameFrom(s + at + 1, name, 1);
+      }
+    }
+    return false;
+  };
+#if defined(__SSE2__)
+  if (size >= 16) {
+    const __m128i lt = _mm_set1_epi8('<');
+    const auto any_named = [&](std::size_t window, unsigned mask) {
+      for (; mask != 0; mask &= mask - 1) {
+        if (named_at(window + static_cast<std::size_t>(__builtin_ctz(mask)))) {
+          return true;
+        }
+      }
+      return false;
+    };
+    const auto lts = [&](std::size_t window) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + window));
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lt)));
+    };
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+      if (any_named(i, lts(i))) {
+        return true;
+      }
+    }
+    // The rest in a window moved back to end at the line's end, without what was looked at.
+    return i < size && any_named(size - 16, lts(size - 16) & (~0U << (i - (size - 16))));
+  }
+#endif
+  for (std::size_t i = 0; i < size; ++i) {
+    if (s[i] == '<' && named_at(i)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether the first '<' of line is followed by one of the names. On lines laid out one element
+// per line a start tag is the first markup on its line, so this tells what ContainsTagOf()
+// tells, in a look at the line's start. No two names may begin with the same character.
+template <std::size_t N>
+[[gnu::always_inline]] inline bool FirstTagIsOf(std::string_view line,
+                                                const std::string_view (&names)[N]) {
+  const char* const s = line.data();
+  const std::size_t size = line.size();
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i lt = _mm_set1_epi8('<');
+  for (;; at += 16) {
+    if (at + 16 > size) {
+      break;
+    }
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+    if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lt))) {
+      at += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+      break;
+    }
+  }
+#endif
+  while (at < size && s[at] != '<') {
+    ++at;
+  }
+  if (at + 1 >= size) {
+    return false;
+  }
+  const char first = s[at + 1];
+  for (const std::string_view name : names) {
+    if (first == name[0]) {
+      return size - at - 1 >= name.size() && SameFrom(s + at + 1, name, 1);
+    }
+  }
+  return false;
+}
+
 // The closing tag ends a section only as a line of its own, with nothing else on it.
 inline bool IsClosingGpxTag(std::string_view line) {
   return line == "</gpx>";

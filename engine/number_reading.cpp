@@ -1,6 +1,7 @@
 #include "number_reading.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -22,7 +23,7 @@ bool IsDigit(char c) {
 }
 
 // 10 to the power of exponent, by repeated squaring in extended precision.
-long double PowerOfTen(int exponent) {
+long double PowerOfTenBySquaring(int exponent) {
   long double power = 1.0L;
   long double square = 10.0L;
   for (unsigned bits = static_cast<unsigned>(exponent); bits != 0; bits >>= 1) {
@@ -32,6 +33,21 @@ long double PowerOfTen(int exponent) {
     square *= square;
   }
   return power;
+}
+
+// The powers that coordinates need, made once the same way: every point line asks for two.
+const std::array<long double, 32> kSmallPowersOfTen = [] {
+  std::array<long double, 32> powers{};
+  for (std::size_t i = 0; i < powers.size(); ++i) {
+    powers[i] = PowerOfTenBySquaring(static_cast<int>(i));
+  }
+  return powers;
+}();
+
+long double PowerOfTen(int exponent) {
+  return static_cast<std::size_t>(exponent) < kSmallPowersOfTen.size()
+             ? kSmallPowersOfTen[static_cast<std::size_t>(exponent)]
+             : PowerOfTenBySquaring(exponent);
 }
 
 }  // namespace

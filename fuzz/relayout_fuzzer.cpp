@@ -187,6 +187,12 @@ void CheckLayout(const std::vector<std::string>& lines) {
         Fail("two elements begin on one line");
       }
       open_on_line = token.name;
+      // The bounds scan knows a point's tag by the first '<' of its line.
+      const std::size_t at = static_cast<std::size_t>(token.text.data() - text.data());
+      const std::size_t line_start = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
+      if (text.find('<', line_start) != at) {
+        Fail("a start tag is not the first markup on its line");
+      }
       if (IsPointOrBoundsTag(token.name) && !ValuesInDoubleQuotes(token.text)) {
         std::fprintf(stderr, "the tag: %.*s\n", static_cast<int>(token.text.size()),
                      token.text.data());

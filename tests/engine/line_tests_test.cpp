@@ -38,6 +38,57 @@ TEST(FindText, AgreesWithPlainSearchAtEveryLengthAndPlace) {
   }
 }
 
+// The point test of the bounds scan: one look for any of the tags must tell what a search for
+// each tells, wherever the tag stands and however the line is cut.
+TEST(ContainsTagOf, AgreesWithASearchForEachTag) {
+  static constexpr std::string_view kNames[] = {"trkpt ", "wpt ", "rtept "};
+  const std::vector<std::string> tags = {"<trkpt ", "<wpt ", "<rtept "};
+  const std::vector<std::string> fillers = {"x", "<", "<trkpt", "<wp", "< wpt ", "<rtept>"};
+  for (const std::string& tag : tags) {
+    for (const std::string& filler : fillers) {
+      for (std::size_t length = 0; length <= 40; ++length) {
+        std::string base;
+        while (base.size() < length) {
+          base += filler;
+        }
+        base.resize(length);
+        for (std::size_t at = 0; at + tag.size() <= length + tag.size(); ++at) {
+          std::string line = base;
+          if (at + tag.size() <= length) {
+            line.replace(at, tag.size(), tag);
+          }
+          for (std::size_t end = 0; end <= line.size(); ++end) {
+            const std::string_view cut(line.data(), end);
+            const bool expected = cut.find("<trkpt ") != std::string_view::npos ||
+                                  cut.find("<wpt ") != std::string_view::npos ||
+                                  cut.find("<rtept ") != std::string_view::npos;
+            ASSERT_EQ(ContainsTagOf(cut, kNames), expected) << "\"" << cut << "\"";
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(FirstTagIsOf, LooksAtTheFirstTagOfTheLineOnly) {
+  static constexpr std::string_view kNames[] = {"trkpt ", "wpt ", "rtept "};
+  const std::string indent(20, ' ');  // the tag past the first window of sixteen
+  for (const std::string& blanks : {std::string(), std::string("  \t"), indent}) {
+    SCOPED_TRACE("after \"" + blanks + "\"");
+    EXPECT_TRUE(FirstTagIsOf(blanks + "<trkpt lat=\"1\" lon=\"2\">", kNames));
+    EXPECT_TRUE(FirstTagIsOf(blanks + "<wpt lat=\"1\" lon=\"2\"/>", kNames));
+    EXPECT_TRUE(FirstTagIsOf(blanks + "<rtept ", kNames));
+    EXPECT_FALSE(FirstTagIsOf(blanks + "<rtept", kNames));
+    EXPECT_FALSE(FirstTagIsOf(blanks + "<trkpt>", kNames));
+    EXPECT_FALSE(FirstTagIsOf(blanks + "</trkpt>", kNames));
+    EXPECT_FALSE(FirstTagIsOf(blanks + "<wptx a=\"1\">", kNames));
+    EXPECT_FALSE(FirstTagIsOf(blanks + "<time>1</time>", kNames));
+    EXPECT_FALSE(FirstTagIsOf(blanks + "text", kNames));
+    EXPECT_FALSE(FirstTagIsOf(blanks + "<", kNames));
+    EXPECT_FALSE(FirstTagIsOf(blanks, kNames));
+  }
+}
+
 TEST(FindText, EmptyTextIsFoundAtTheStart) {
   EXPECT_EQ(FindText("abc", ""), 0u);
   EXPECT_EQ(FindText("", ""), 0u);
