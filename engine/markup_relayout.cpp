@@ -378,11 +378,8 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
         tag = "<trk>";  // with nothing in it to declare them for
       }
       if (tag == "<trk>") {
-        // An empty track, opened and closed on one line as "<trk></trk>".
-        StartUnit(tag, Unit::kOpenStart, stack_.Depth(), true, false, lines);
-        leaf_text_at_ = lines.OpenLine().size();
-        stack_.Push(token.name);
-        TakeEndTag("</trk>", true, lines);
+        // An empty track, opened and closed on one line.
+        StartUnit("<trk></trk>", Unit::kComplete, stack_.Depth(), true, false, lines);
         return true;
       }
       StartUnit(tag, Unit::kComplete, stack_.Depth(), modified, false, lines);

@@ -36,7 +36,7 @@ class MarkupRelayout {
           TakeText(token.text, lines);
           return true;
         case MarkupKind::kStartTag:
-          if (!NeedsTagWork(token) && token.name != "gpx") {
+          if (!NeedsTagWork(token) && !IsGpxName(token.name)) {
             StartUnit(token.text, Unit::kOpenStart, stack_.Depth(), false, false, lines);
             leaf_text_at_ = lines.OpenLine().size();
             stack_.Push(token.name);
@@ -132,7 +132,7 @@ class MarkupRelayout {
   void TakeBlankText(std::string_view content);
   // The element in hand ends: with the unit in hand when that holds its start, else on a line
   // of its own.
-  void TakeEndTag(std::string_view tag, bool modified, MadeLines& lines) {
+  [[gnu::always_inline]] void TakeEndTag(std::string_view tag, bool modified, MadeLines& lines) {
     if (unit_kind_ == Unit::kOpenStart || unit_kind_ == Unit::kLeafText ||
         unit_kind_ == Unit::kTextRun) {
       lines.Append(tag);
@@ -187,12 +187,13 @@ class MarkupRelayout {
     return token.has_line_feed || !renames_.empty() || !declarations_for_children_.empty() ||
            (token.kind != MarkupKind::kEndTag &&
             ((IsPointOrBounds(token.name) && !LooksKeyed(token.text, token.name.size())) ||
-             (IsTrackName(token.name) && token.text != "<trk>")));
+             // Any other tag of a track than "<trk>" is longer.
+             (IsTrackName(token.name) && token.text.size() != 5)));
   }
   // A quick look at a point or bounds tag that the lexer has taken: whether every '=' stands
   // straight after a name and before a '"', with no single quote about. A doubt goes to the
   // exact reading (TagInGeneral()), which gives the same tag for one that passes here.
-  static bool LooksKeyed(std::string_view tag, std::size_t name_size) {
+  [[gnu::always_inline]] static bool LooksKeyed(std::string_view tag, std::size_t name_size) {
     const char after_name = tag[1 + name_size];
     if (after_name != ' ' && after_name != '>' && after_name != '/') {
       return false;

@@ -22,7 +22,13 @@ inline bool IsPointOrBounds(std::string_view name) {
 // The passes find an input's tracks by a line holding "<trk>", so a track's start tag must
 // stand exactly so: "<trk >", "<trk\n>" or "<trk/>" would leave the track out.
 inline bool IsTrackName(std::string_view name) {
-  return name == "trk";
+  // Asked of every tag that the re-layout takes: no call of memcmp.
+  return name.size() == 3 && name[0] == 't' && name[1] == 'r' && name[2] == 'k';
+}
+
+// The root's name, which no element inside it may have. Asked of every start tag.
+inline bool IsGpxName(std::string_view name) {
+  return name.size() == 3 && name[0] == 'g' && name[1] == 'p' && name[2] == 'x';
 }
 
 }  // namespace geoplait
