@@ -236,23 +236,6 @@ bool AttributesArePlain(const char* line, int from, int to) {
   return std::memcmp(a, b, length) == 0;
 }
 
-// "</name>" from at to the end of the line, closing the element on top of the stack. The
-// root's own end tag must be the whole line "</gpx>", as the passes know it.
-[[gnu::always_inline]] inline bool TakeEndTagAtEnd(const char* line, int at, int n,
-                                                   ElementStack& stack, bool& closes_root) {
-  if (!stack.TopIs(line + at + 2, static_cast<std::size_t>(n - at - 3))) {
-    return false;
-  }
-  if (stack.Depth() == 1) {
-    if (at != 0) {
-      return false;
-    }
-    closes_root = true;
-  }
-  stack.Pop();
-  return true;
-}
-
 // One line of n bytes (n < 64, without its line end) from its masks, as TakeLine() does.
 [[gnu::always_inline]] inline bool TakeShortLine(const char* line, int n, const LineMasks& m,
                                                  ElementStack& stack, bool& closes_root) {
@@ -271,12 +254,12 @@ bool AttributesArePlain(const char* line, int from, int to) {
   if (line[p] != '<') {
     // Text that ends the element whose start tag stood on an earlier line.
     return (lt & (lt - 1)) == 0 && ends_with_tag && line[last_lt + 1] == '/' &&
-           TakeEndTagAtEnd(line, last_lt, n, stack, closes_root);
+           TakeEndTagAtLineEnd(line, last_lt, n, stack, closes_root);
   }
   const char kind = line[p + 1];
   if (kind == '/') {
     return lt == (std::uint64_t{1} << p) && ends_with_tag &&
-           TakeEndTagAtEnd(line, p, n, stack, closes_root);
+           TakeEndTagAtLineEnd(line, p, n, stack, closes_root);
   }
   // Comments, CDATA sections and processing instructions are the re-layout's.
   if (kind == '!' || kind == '?') {
@@ -350,12 +333,12 @@ bool TakeLine(const char* line, const char* end, ElementStack& stack, bool& clos
   const bool ends_with_tag = end[-1] == '>';
   if (*p != '<') {
     return first_lt == last_lt && ends_with_tag && last_lt[1] == '/' &&
-           TakeEndTagAtEnd(line, static_cast<int>(last_lt - line), n, stack, closes_root);
+           TakeEndTagAtLineEnd(line, static_cast<int>(last_lt - line), n, stack, closes_root);
   }
   const char kind = p[1];
   if (kind == '/') {
     return first_lt == last_lt && ends_with_tag && Find(p, end - 1, '>') == nullptr &&
-           TakeEndTagAtEnd(line, static_cast<int>(p - line), n, stack, closes_root);
+           TakeEndTagAtLineEnd(line, static_cast<int>(p - line), n, stack, closes_root);
   }
   if (kind == '!' || kind == '?') {
     return false;

@@ -14,6 +14,24 @@
 
 namespace geoplait {
 
+// "</name>" from at to the end n of a line, closing the element on top of the stack; at least
+// 16 bytes after the name may be read. The root's own end tag must be the whole line "</gpx>",
+// as the passes know it. False, and nothing popped, for any other end tag.
+[[gnu::always_inline]] inline bool TakeEndTagAtLineEnd(const char* line, int at, int n,
+                                                       ElementStack& stack, bool& closes_root) {
+  if (!stack.TopIs(line + at + 2, static_cast<std::size_t>(n - at - 3))) {
+    return false;
+  }
+  if (stack.Depth() == 1) {
+    if (at != 0) {
+      return false;
+    }
+    closes_root = true;
+  }
+  stack.Pop();
+  return true;
+}
+
 // The shapes of lines that the line check has taken, and which shape followed which. A line's
 // shape is its bytes but for what varies from one line of its kind to the next: the values
 // of a tag's attributes, or a leaf's text. A large file repeats a few shapes in a fixed order
@@ -97,7 +115,7 @@ class LineShapes {
         stack.PushFromPaddedText(line + shape.name_at, shape.name_length);
         break;
       case Effect::kPop:
-        if (!TakeEndTag(line, shape.lt_at, n, stack, closes_root)) {
+        if (!TakeEndTagAtLineEnd(line, shape.lt_at, n, stack, closes_root)) {
           return false;
         }
         break;
@@ -232,20 +250,6 @@ class LineShapes {
     }
     return -1;
 #endif
-  }
-
-  static bool TakeEndTag(const char* line, int at, int n, ElementStack& stack, bool& closes_root) {
-    if (!stack.TopIs(line + at + 2, static_cast<std::size_t>(n - at - 3))) {
-      return false;
-    }
-    if (stack.Depth() == 1) {
-      if (at != 0) {
-        return false;
-      }
-      closes_root = true;
-    }
-    stack.Pop();
-    return true;
   }
 
   // Where a line's shape is kept: from its indentation and the bytes that begin its first tag.

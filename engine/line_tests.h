@@ -96,6 +96,24 @@ namespace geoplait {
   return FindText(line, text) != std::string_view::npos;
 }
 
+// Whether the '<' at at in line is followed by one of the names, no two of which begin with
+// the same character.
+template <std::size_t N>
+[[gnu::always_inline]] inline bool TagAtIsOf(std::string_view line, std::size_t at,
+                                             const std::string_view (&names)[N]) {
+  if (at + 1 >= line.size()) {
+    return false;
+  }
+  // Most tags begin with none of the names' first characters.
+  const char first = line[at + 1];
+  for (const std::string_view name : names) {
+    if (first == name[0]) {
+      return line.size() - at - 1 >= name.size() && SameFrom(line.data() + at + 1, name, 1);
+    }
+  }
+  return false;
+}
+
 // Whether line holds a '<' followed by one of the names: what Contains() of each "<" + name
 // would tell, in one look at the line rather than one for each. The bounds scan asks it of
 // every line for the point tags. No two names may begin with the same character.
@@ -104,19 +122,7 @@ template <std::size_t N>
                                                  const std::string_view (&names)[N]) {
   const char* const s = line.data();
   const std::size_t size = line.size();
-  const auto named_at = [&](std::size_t at) {
-    if (at + 1 == size) {
-      return false;
-    }
-    // Most tags begin with none of the names' first characters.
-    const char first = s[at + 1];
-    for (const std::string_view name : names) {
-      if (first == name[0]) {
-        return size - at - 1 >= name.size() && SameFrom(s + at + 1, name, 1);
-      }
-    }
-    return false;
-  };
+  const auto named_at = [&](std::size_t at) { return TagAtIsOf(line, at, names); };
 #if defined(__SSE2__)
   if (size >= 16) {
     const __m128i lt = _mm_set1_epi8('<');
@@ -161,30 +167,18 @@ template <std::size_t N>
   std::size_t at = 0;
 #if defined(__SSE2__)
   const __m128i lt = _mm_set1_epi8('<');
-  for (;; at += 16) {
-    if (at + 16 > size) {
-      break;
-    }
+  for (; at + 16 <= size; at += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
     if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lt))) {
-      at += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-      break;
+      return TagAtIsOf(
+          line, at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))), names);
     }
   }
 #endif
   while (at < size && s[at] != '<') {
     ++at;
   }
-  if (at + 1 >= size) {
-    return false;
-  }
-  const char first = s[at + 1];
-  for (const std::string_view name : names) {
-    if (first == name[0]) {
-      return size - at - 1 >= name.size() && SameFrom(s + at + 1, name, 1);
-    }
-  }
-  return false;
+  return TagAtIsOf(line, at, names);
 }
 
 // The closing tag ends a section only as a line of its own, with nothing else on it.

@@ -1,6 +1,7 @@
 #include "markup_lexer.h"
 
 #include "byte_search.h"
+#include "tag_attributes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,53 +22,6 @@ std::size_t NameEnd(std::string_view text, std::size_t from) {
     ++i;
   }
   return i;
-}
-
-// Whether the attributes of a start tag, after its name, stand as name="value" or
-// name='value', each after a blank, with blanks allowed around '='.
-bool AttributesAreWellFormed(std::string_view tag, std::size_t from) {
-  std::size_t i = from;
-  for (;;) {
-    const std::size_t blanks_from = i;
-    while (i < tag.size() && IsBlank(tag[i])) {
-      ++i;
-    }
-    if (i >= tag.size()) {
-      return false;
-    }
-    if (tag[i] == '>' || (tag[i] == '/' && i + 2 == tag.size())) {
-      return true;
-    }
-    if (i == blanks_from) {
-      return false;  // an attribute straight after the name or a value
-    }
-    const std::size_t name_from = i;
-    while (i < tag.size() && !IsBlank(tag[i]) && tag[i] != '=' && tag[i] != '>' && tag[i] != '/' &&
-           tag[i] != '"' && tag[i] != '\'') {
-      ++i;
-    }
-    if (i == name_from) {
-      return false;
-    }
-    while (i < tag.size() && IsBlank(tag[i])) {
-      ++i;
-    }
-    if (i >= tag.size() || tag[i] != '=') {
-      return false;
-    }
-    ++i;
-    while (i < tag.size() && IsBlank(tag[i])) {
-      ++i;
-    }
-    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) {
-      return false;
-    }
-    const std::size_t close = tag.find(tag[i], i + 1);
-    if (close == std::string_view::npos) {
-      return false;
-    }
-    i = close + 1;
-  }
 }
 
 }  // namespace
@@ -324,7 +278,7 @@ MarkupLexer::Result MarkupLexer::Finish(std::string_view text, MarkupToken& toke
       if (token.name.empty()) {
         return Fail("a tag has no name");
       }
-      if (!AttributesAreWellFormed(text, 1 + token.name.size())) {
+      if (!ForEachAttribute(text, 1 + token.name.size(), [](const TagAttribute&) {})) {
         return Fail("the attributes of <" + std::string(token.name) +
                     "> are not written as name=\"value\"");
       }

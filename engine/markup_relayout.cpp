@@ -3,6 +3,7 @@
 #include "line_test_guard.h"
 #include "namespace_merger.h"
 #include "point_tags.h"
+#include "tag_attributes.h"
 
 #include <algorithm>
 
@@ -29,52 +30,11 @@ std::string_view TagName(std::string_view tag) {
   return tag.substr(1, end - 1);
 }
 
-struct Attribute {
-  std::string_view name;
-  std::string_view value;
-  char quote;
-};
-
 // The attributes of a start or empty-element tag, after its name. False for a tag that the
 // lexer would not have let through.
-bool ReadAttributes(std::string_view tag, std::size_t name_end, std::vector<Attribute>& out) {
-  std::size_t i = name_end;
-  for (;;) {
-    while (i < tag.size() && IsBlank(tag[i])) {
-      ++i;
-    }
-    if (i >= tag.size()) {
-      return false;
-    }
-    if (tag[i] == '>' || tag[i] == '/') {
-      return true;
-    }
-    const std::size_t name_start = i;
-    while (i < tag.size() && !IsBlank(tag[i]) && tag[i] != '=' && tag[i] != '>') {
-      ++i;
-    }
-    const std::string_view name = tag.substr(name_start, i - name_start);
-    while (i < tag.size() && IsBlank(tag[i])) {
-      ++i;
-    }
-    if (i >= tag.size() || tag[i] != '=') {
-      return false;
-    }
-    ++i;
-    while (i < tag.size() && IsBlank(tag[i])) {
-      ++i;
-    }
-    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) {
-      return false;
-    }
-    const char quote = tag[i];
-    const std::size_t close = tag.find(quote, i + 1);
-    if (close == std::string_view::npos) {
-      return false;
-    }
-    out.push_back({name, tag.substr(i + 1, close - i - 1), quote});
-    i = close + 1;
-  }
+bool ReadAttributes(std::string_view tag, std::size_t name_end, std::vector<TagAttribute>& out) {
+  return ForEachAttribute(tag, name_end,
+                          [&](const TagAttribute& attribute) { out.push_back(attribute); });
 }
 
 // Whether every attribute stands as name="value" after a blank, as the passes read keys.
@@ -109,13 +69,13 @@ bool IsKeyed(std::string_view tag, std::size_t name_end) {
 
 // The tag with its attributes as name="value", one blank apart.
 std::string Keyed(std::string_view tag, std::string_view name, bool empty_element) {
-  std::vector<Attribute> attributes;
+  std::vector<TagAttribute> attributes;
   if (!ReadAttributes(tag, 1 + name.size(), attributes)) {
     return std::string(tag);
   }
   std::string keyed = "<";
   keyed += name;
-  for (const Attribute& attribute : attributes) {
+  for (const TagAttribute& attribute : attributes) {
     keyed += ' ';
     keyed += attribute.name;
     keyed += "=\"";
@@ -186,16 +146,14 @@ std::string_view MarkupRelayout::TagInGeneral(const MarkupToken& token, bool& mo
 }
 
 bool MarkupRelayout::HoldsOnlyDeclarations(std::string_view tag, std::size_t name_size) {
-  std::vector<Attribute> attributes;
-  if (!ReadAttributes(tag, 1 + name_size, attributes) || attributes.empty()) {
-    return false;
-  }
-  for (const Attribute& attribute : attributes) {
-    if (attribute.name != "xmlns" && !attribute.name.starts_with("xmlns:")) {
-      return false;
-    }
-  }
-  return true;
+  bool any = false;
+  bool only_declarations = true;
+  const bool read = ForEachAttribute(tag, 1 + name_size, [&](const TagAttribute& attribute) {
+    any = true;
+    only_declarations =
+        only_declarations && (attribute.name == "xmlns" || attribute.name.starts_with("xmlns:"));
+  });
+  return read && any && only_declarations;
 }
 
 std::string_view MarkupRelayout::WithDeclarationsForChildren(std::string_view tag, bool& modified) {
@@ -206,8 +164,7 @@ std::string_view MarkupRelayout::WithDeclarationsForChildren(std::string_view ta
   // declared on each of its children instead, but where a child declares the prefix itself.
   const std::vector<NamespaceDeclaration> own = NamespaceDeclarations(tag);
   std::string added;
-  for (const NamespaceDeclaration& declaration :
-       NamespaceDeclarations("<trk" + declarations_for_children_ + ">")) {
+  for (const NamespaceDeclaration& declaration : declarations_for_children_) {
     const bool declared_here =
         std::any_of(own.begin(), own.end(),
                     [&](const NamespaceDeclaration& d) { return d.prefix == declaration.prefix; });
@@ -359,7 +316,7 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
                                            HoldsOnlyDeclarations(tag, name.size());
       tag = WithDeclarationsForChildren(tag, modified);
       if (track_with_declarations) {
-        declarations_for_children_ = tag.substr(1 + name.size(), tag.size() - 2 - name.size());
+        declarations_for_children_ = NamespaceDeclarations(tag);
         tag = "<trk>";
         modified = true;
       }

@@ -3,12 +3,14 @@
 #include "element_stack.h"
 #include "made_lines.h"
 #include "markup_lexer.h"
+#include "namespace_merger.h"
 #include "point_tags.h"
 #include "prefix_renames.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace geoplait {
 
@@ -261,8 +263,8 @@ class MarkupRelayout {
   std::string keyed_;
   std::string children_tag_;
 
-  // What a track's start tag declared, each after a blank, for its children (at this depth).
-  std::string declarations_for_children_;
+  // What a track's start tag declared, for its children (at this depth).
+  std::vector<NamespaceDeclaration> declarations_for_children_;
   std::size_t children_depth_ = 0;
   std::string guarded_;
 };

@@ -1,50 +1,29 @@
 #include "namespace_merger.h"
 
+#include "tag_attributes.h"
+
 namespace geoplait {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\n\r";
 constexpr std::string_view kPrefixDeclaration = "xmlns:";
 
 }  // namespace
 
 std::vector<NamespaceDeclaration> NamespaceDeclarations(std::string_view tag) {
   std::vector<NamespaceDeclaration> found;
-  // Past the element name.
-  std::size_t pos = tag.find_first_of(kBlanks);
-  while (pos != std::string_view::npos) {
-    pos = tag.find_first_not_of(kBlanks, pos);
-    if (pos == std::string_view::npos || tag[pos] == '>' || tag[pos] == '/') {
-      break;
-    }
-    const std::size_t name_start = pos;
-    pos = tag.find_first_of(" \t\n\r=", pos);
-    if (pos == std::string_view::npos) {
-      break;
-    }
-    const std::string_view attribute_name = tag.substr(name_start, pos - name_start);
-    pos = tag.find_first_not_of(kBlanks, pos);
-    if (pos == std::string_view::npos || tag[pos] != '=') {
-      break;
-    }
-    pos = tag.find_first_not_of(kBlanks, pos + 1);
-    if (pos == std::string_view::npos || (tag[pos] != '"' && tag[pos] != '\'')) {
-      break;
-    }
-    const std::size_t close = tag.find(tag[pos], pos + 1);
-    if (close == std::string_view::npos) {
-      break;
-    }
-    const bool prefixed = attribute_name.starts_with(kPrefixDeclaration) &&
-                          attribute_name.size() > kPrefixDeclaration.size();
-    if (prefixed || attribute_name == "xmlns") {
-      found.push_back({std::string(prefixed ? attribute_name.substr(kPrefixDeclaration.size())
-                                            : std::string_view()),
-                       std::string(tag.substr(pos + 1, close - pos - 1)),
-                       std::string(tag.substr(name_start, close + 1 - name_start))});
-    }
-    pos = close + 1;
+  const std::size_t name_end = tag.find_first_of(" \t\n\r/>", 1);
+  if (name_end == std::string_view::npos) {
+    return found;
   }
+  ForEachAttribute(tag, name_end, [&](const TagAttribute& attribute) {
+    const bool prefixed = attribute.name.starts_with(kPrefixDeclaration) &&
+                          attribute.name.size() > kPrefixDeclaration.size();
+    if (prefixed || attribute.name == "xmlns") {
+      found.push_back({std::string(prefixed ? attribute.name.substr(kPrefixDeclaration.size())
+                                            : std::string_view()),
+                       std::string(attribute.value), std::string(attribute.written)});
+    }
+  });
   return found;
 }
 

@@ -13,6 +13,8 @@
 #include "laid_out_lines.h"
 #include "markup_lexer.h"
 #include "relaid_line_source.h"
+#include "string_byte_source.h"
+#include "tag_attributes.h"
 
 #include <array>
 #include <cstdint>
@@ -26,30 +28,6 @@ namespace {
 
 using geoplait::fuzzing::Fail;
 
-// The fuzz bytes in blocks of a chosen size, with the padding every ByteSource gives.
-class BlockSource final : public geoplait::ByteSource {
- public:
-  BlockSource(std::string_view bytes, std::size_t block_size)
-      : bytes_(bytes), block_size_(block_size) {}
-  std::span<char> Read() override {
-    if (pos_ >= bytes_.size()) {
-      return {};
-    }
-    const std::size_t size = std::min(block_size_, bytes_.size() - pos_);
-    block_.assign(bytes_.substr(pos_, size));
-    block_.append(kPadding, '<');
-    pos_ += size;
-    return {block_.data(), size};
-  }
-  int Error() const override { return 0; }
-
- private:
-  std::string_view bytes_;
-  std::size_t block_size_;
-  std::size_t pos_ = 0;
-  std::string block_;
-};
-
 struct Read {
   std::vector<std::string> lines;
   int error = 0;
@@ -62,9 +40,11 @@ struct Read {
 };
 
 Read ReadRelaid(std::string_view bytes, std::size_t block_size) {
-  geoplait::RelaidLineSource relaid(std::make_unique<geoplait::InputDecoder>(
-                                        std::make_unique<BlockSource>(bytes, block_size), ""),
-                                    {});
+  geoplait::RelaidLineSource relaid(
+      std::make_unique<geoplait::InputDecoder>(
+          std::make_unique<geoplait::testing::StringByteSource>(std::string(bytes), block_size),
+          ""),
+      {});
   Read read;
   bool new_line = true;
   while (relaid.ReadLine()) {
@@ -108,23 +88,12 @@ bool ValuesInDoubleQuotes(std::string_view tag) {
 }
 
 // Whether a tag of the lines holds an attribute that is no namespace declaration.
-bool HoldsOtherAttributes(std::string_view tag) {
-  std::size_t i = tag.find_first_of(" \t");
-  while (i != std::string_view::npos) {
-    i = tag.find_first_not_of(" \t", i);
-    if (i == std::string_view::npos || tag[i] == '>' || tag[i] == '/') {
-      return false;
-    }
-    const std::size_t equals = tag.find('=', i);
-    const std::string_view name = tag.substr(i, equals - i);
-    if (name != "xmlns" && !name.starts_with("xmlns:")) {
-      return true;
-    }
-    const std::size_t open = tag.find_first_of("\"'", equals);
-    const std::size_t close = tag.find(tag[open], open + 1);
-    i = close + 1;
-  }
-  return false;
+bool HoldsOtherAttributes(std::string_view tag, std::size_t name_size) {
+  bool other = false;
+  geoplait::ForEachAttribute(tag, 1 + name_size, [&](const geoplait::TagAttribute& attribute) {
+    other = other || (attribute.name != "xmlns" && !attribute.name.starts_with("xmlns:"));
+  });
+  return other;
 }
 
 // The rules that the passes rely on, checked on lines read without error.
@@ -200,7 +169,8 @@ void CheckLayout(const std::vector<std::string>& lines) {
       }
       // The passes find tracks by this text: only a tag with attributes other than namespace
       // declarations may differ.
-      if (token.name == "trk" && token.text != "<trk>" && !HoldsOtherAttributes(token.text)) {
+      if (token.name == "trk" && token.text != "<trk>" &&
+          !HoldsOtherAttributes(token.text, token.name.size())) {
         Fail("a track's start tag is not <trk>");
       }
     } else if (token.kind == geoplait::MarkupKind::kEndTag && starts_on_line == 1 &&
