@@ -35,8 +35,8 @@ bool ForEachAttribute(std::string_view tag, std::size_t from, Visit&& visit) {
       return false;  // an attribute straight after the name or a value
     }
     const std::size_t name_from = i;
-    while (i < tag.size() && !is_blank(tag[i]) && tag[i] != '=' && tag[i] != '>' &&
-           tag[i] != '/' && tag[i] != '"' && tag[i] != '\'') {
+    while (i < tag.size() && !is_blank(tag[i]) && tag[i] != '=' && tag[i] != '>' && tag[i] != '/' &&
+           tag[i] != '"' && tag[i] != '\'') {
       ++i;
     }
     if (i == name_from) {
