@@ -163,6 +163,13 @@ def main():
     def cat_once(paths):
         return shell("cat %s > '%s'" % (quote(paths), out))
 
+    # A copy through the program's own memory: read(2) and write(2) of 128 KiB blocks. cat
+    # copies a file into a file within the kernel (copy_file_range) where it can, which no
+    # program that looks at its input can do; this shows how much of a gap that alone makes.
+    def dd_once(paths):
+        return shell("for f in %s; do dd if=\"$f\" bs=128K status=none; done > '%s'"
+                     % (quote(paths), out))
+
     def cat_three(paths):
         return shell("cat %s > /dev/null && cat %s > /dev/null && cat %s > '%s'"
                      % (quote(paths), quote(paths), quote(paths), out))
@@ -178,6 +185,7 @@ def main():
                        target))
 
     compare("2 x 100 MB, bounds line", pair, "cat (1 read, 1 write)", cat_once, 1.5)
+    compare("2 x 100 MB, bounds line", pair, "dd (1 read, 1 write, 128 KiB)", dd_once, None)
     compare("2 x 100 MB, no bounds line", nobounds, "cat (3 reads, 1 write)", cat_three, 3.0)
     compare("200 x 0.5 MB, bounds line", many, "cat (1 read, 1 write)", cat_once, None)
 
