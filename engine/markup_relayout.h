@@ -8,6 +8,7 @@
 #include "prefix_renames.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -218,6 +219,9 @@ class MarkupRelayout {
   }
   std::string_view TagInGeneral(const MarkupToken& token, bool& modified);
   static bool IsBlankText(std::string_view text) {
+    if (IsSpaces(text)) {
+      return true;
+    }
     // Blank, tab, LF and CR as bits of a mask: one test a byte.
     constexpr std::uint64_t kBlanks = (std::uint64_t{1} << ' ') | (std::uint64_t{1} << '\t') |
                                       (std::uint64_t{1} << '\n') | (std::uint64_t{1} << '\r');
@@ -228,6 +232,29 @@ class MarkupRelayout {
       }
     }
     return true;
+  }
+  // Whether text is four or more blanks and nothing else, as indentation nearly always is:
+  // tested a word at a time, the last word overlapping the one before.
+  [[gnu::always_inline]] static bool IsSpaces(std::string_view text) {
+    const char* s = text.data();
+    const std::size_t n = text.size();
+    if (n >= 8) {
+      constexpr std::uint64_t kSpaces = 0x2020202020202020;
+      for (std::size_t i = 0; i + 8 < n; i += 8) {
+        if (Word<std::uint64_t>(s + i) != kSpaces) {
+          return false;
+        }
+      }
+      return Word<std::uint64_t>(s + n - 8) == kSpaces;
+    }
+    constexpr std::uint32_t kSpaces = 0x20202020;
+    return n >= 4 && Word<std::uint32_t>(s) == kSpaces && Word<std::uint32_t>(s + n - 4) == kSpaces;
+  }
+  template <typename T>
+  [[gnu::always_inline]] static T Word(const char* s) {
+    T word;
+    std::memcpy(&word, s, sizeof word);
+    return word;
   }
   bool Fail(int line, std::string what);
 
