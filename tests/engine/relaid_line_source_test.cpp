@@ -131,6 +131,24 @@ TEST(Relayout, OnlyTheLinesNotLaidOutChange) {
               });
 }
 
+TEST(Relayout, TextAfterAUnitKeepsTheBlanksBeforeItWhereverABlockEnds) {
+  // Blanks between units are layout, but before text they are the text's own, even where
+  // a block ends between the blanks and the text. (A rename keeps every line re-laid out, and
+  // the comment takes the blocks past the decoder's look at the head.)
+  const std::string comment = "<!--" + std::string(1100, 'c') + "-->";
+  const std::string bytes = std::string(kDeclaration) + "\n<gpx>\n" + comment +
+                            "\n<wpt lat=\"1\" lon=\"2\">\n<name>A</name>  more > text</wpt></gpx>";
+  const Lines expected = {
+      kDeclaration,          "<gpx>", comment, "<wpt lat=\"1\" lon=\"2\">", "    <name>A</name>",
+      "  more > text</wpt>", "</gpx>"};
+  for (std::size_t block_size = 1; block_size <= bytes.size(); ++block_size) {
+    SCOPED_TRACE("blocks of " + std::to_string(block_size));
+    const Read read = ReadRelaid(bytes, block_size, {{"a", "b"}});
+    EXPECT_EQ(read.error, 0) << read.detail;
+    EXPECT_EQ(read.lines, expected);
+  }
+}
+
 TEST(Relayout, TheHeadIsTheDeclarationThenTheGpxStartTag) {
   struct Case {
     const char* name;
