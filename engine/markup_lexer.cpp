@@ -308,9 +308,16 @@ MarkupLexer::Result MarkupLexer::Finish(std::string_view text, MarkupToken& toke
       }
       token.kind = token.name == "xml" ? MarkupKind::kDeclaration : MarkupKind::kInstruction;
       break;
-    case Kind::kComment:
+    case Kind::kComment: {
+      // XML readers refuse "--" inside a comment, and "--->" at its end, as the merged file
+      // would hold them.
+      const std::string_view body = text.substr(4, text.size() - 7);
+      if (body.find("--") != std::string_view::npos || body.ends_with('-')) {
+        return Fail("a comment holds \"--\" before its end");
+      }
       token.kind = MarkupKind::kComment;
       break;
+    }
     case Kind::kCData:
       token.kind = MarkupKind::kCData;
       break;

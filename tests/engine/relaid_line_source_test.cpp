@@ -373,6 +373,10 @@ TEST(Relayout, RefusesWhatIsNotWellFormedOrNotGpx) {
        "Line 2 of this file is not well-formed XML: a '<' stands in an attribute value."},
       {head + "</gpx>\n<!-- a\r" + std::string(4, '\0') + " -->",
        "Line 3 of this file holds the control character U+0000, which XML does not allow."},
+      {head + "\n<!-- a -- b -->\n</gpx>",
+       "Line 2 of this file is not well-formed XML: a comment holds \"--\" before its end."},
+      {head + "\n<!-- ---->\n</gpx>",
+       "Line 2 of this file is not well-formed XML: a comment holds \"--\" before its end."},
       {head + "<?<wpt?></gpx>",
        "Line 1 of this file is not well-formed XML: a processing instruction does not begin "
        "with a name."},
