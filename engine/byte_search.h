@@ -54,7 +54,7 @@ inline std::size_t FindFirstOf(std::string_view text, char a, char b, char c, ch
 
 // Where a tag whose name ends at from ends, when its attributes stand plainly: each after
 // blanks, as name="value" (or name='value' where single quotes are allowed), with nothing
-// around '=' and no '<' or line feed in a value. The position of the tag's '>' (or of the '/'
+// around '=' and no '<', '&' or line feed in a value. The position of the tag's '>' (or of the '/'
 // of "/>"), or npos for anything else, which is left to the general reading of tags.
 inline std::size_t PlainAttributesEnd(std::string_view tag, std::size_t from, bool single_quotes) {
   std::size_t i = from;
@@ -81,7 +81,7 @@ inline std::size_t PlainAttributesEnd(std::string_view tag, std::size_t from, bo
       return std::string_view::npos;
     }
     const char quote = tag[i + 1];
-    const std::size_t close = FindFirstOf(tag.substr(i + 2), quote, '<', '\n', quote);
+    const std::size_t close = FindFirstOf(tag.substr(i + 2), quote, '<', '\n', '&');
     if (close == std::string_view::npos || tag[i + 2 + close] != quote) {
       return std::string_view::npos;
     }

@@ -16,18 +16,21 @@ namespace geoplait {
 namespace {
 
 // The first byte at or after from that is a control character other than a tab (a line end
-// among them), or size.
+// among them) or a '&', or size. A line with a '&' is the re-layout's, which checks that it
+// begins a reference.
 [[gnu::always_inline]] inline std::size_t FirstControlFrom(const char* text, std::size_t from,
                                                            std::size_t size) {
   std::size_t i = from;
 #if defined(__SSE2__)
   const __m128i highest_control = _mm_set1_epi8(0x1F);
   const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i ampersand = _mm_set1_epi8('&');
   // The padding behind the text may be read; what it holds is not looked at.
   for (; i < size; i += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
     const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(chunk, highest_control), highest_control);
-    const int mask = _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(chunk, tab), control));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(
+        _mm_andnot_si128(_mm_cmpeq_epi8(chunk, tab), control), _mm_cmpeq_epi8(chunk, ampersand)));
     if (mask != 0) {
       const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
       return at < size ? at : size;
@@ -37,7 +40,7 @@ namespace {
 #else
   for (; i < size; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 && c != '\t') {
+    if ((c < 0x20 && c != '\t') || c == '&') {
       return i;
     }
   }
@@ -61,7 +64,9 @@ bool IsBlank(char c) {
 // '<' of a line tell its tags, and a line that ends with '>' ends with a tag. A '>' inside a
 // value does not change which line a tag begins and ends on.
 struct LineMasks {
-  std::uint64_t control = 0;  // control characters but the tab: the line's end among them
+  // Control characters but the tab, the line's end among them, and '&', which makes a line
+  // the re-layout's (see FirstControlFrom()).
+  std::uint64_t control = 0;
   std::uint64_t lt = 0;
   std::uint64_t blank = 0;  // blank or tab
 };
@@ -80,11 +85,13 @@ struct LineMasks {
   const __m128i tab = _mm_set1_epi8('\t');
   const __m128i lt = _mm_set1_epi8('<');
   const __m128i space = _mm_set1_epi8(' ');
+  const __m128i ampersand = _mm_set1_epi8('&');
   for (int shift = 0; shift < 64; shift += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + shift));
     const __m128i is_tab = _mm_cmpeq_epi8(x, tab);
-    const std::uint64_t control = Bits(_mm_andnot_si128(
-        is_tab, _mm_cmpeq_epi8(_mm_max_epu8(x, highest_control), highest_control)));
+    const std::uint64_t control = Bits(_mm_or_si128(
+        _mm_andnot_si128(is_tab, _mm_cmpeq_epi8(_mm_max_epu8(x, highest_control), highest_control)),
+        _mm_cmpeq_epi8(x, ampersand)));
     m.control |= control << shift;
     m.lt |= Bits(_mm_cmpeq_epi8(x, lt)) << shift;
     m.blank |= Bits(_mm_or_si128(is_tab, _mm_cmpeq_epi8(x, space))) << shift;
@@ -97,7 +104,7 @@ struct LineMasks {
   for (int i = 0; i < 64; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     const std::uint64_t bit = std::uint64_t{1} << i;
-    if (c < 0x20 && c != '\t') {
+    if ((c < 0x20 && c != '\t') || c == '&') {
       m.control |= bit;
       return true;
     }

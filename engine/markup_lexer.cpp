@@ -1,6 +1,7 @@
 #include "markup_lexer.h"
 
 #include "byte_search.h"
+#include "references.h"
 #include "tag_attributes.h"
 
 #include <algorithm>
@@ -10,6 +11,9 @@ namespace geoplait {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
+
+constexpr const char* kNotAReference =
+    "a \"&\" does not begin a reference that XML knows, such as \"&amp;\"";
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -55,6 +59,9 @@ MarkupLexer::Result MarkupLexer::NextInGeneral(std::string_view& input, MarkupTo
     if (input.front() != '<') {
       return Text(input, token);
     }
+    if (!reference_.empty()) {
+      return Fail(kNotAReference);
+    }
     kind_ = Kind::kOpening;
     opening_.clear();
     partial_.clear();
@@ -92,6 +99,9 @@ MarkupLexer::Result MarkupLexer::Text(std::string_view& input, MarkupToken& toke
   } else if (end == npos) {
     end = input.size();
   }
+  if (!CheckTextReferences(input.substr(0, end), line_feed == npos && end == input.size())) {
+    return Result::kError;
+  }
   token.kind = MarkupKind::kText;
   token.text = input.substr(0, end);
   token.name = {};
@@ -103,6 +113,59 @@ MarkupLexer::Result MarkupLexer::Text(std::string_view& input, MarkupToken& toke
   }
   input.remove_prefix(end);
   return Result::kToken;
+}
+
+bool MarkupLexer::CheckTextReferences(std::string_view text, bool cut_at_end) {
+  std::size_t from = 0;
+  std::size_t length = 0;
+  if (!reference_.empty()) {
+    // The reference that the last input ended inside: no valid one is longer than 64 bytes.
+    const std::size_t had = reference_.size();
+    reference_.append(text.substr(0, 64));
+    switch (CheckReference(reference_, any_entity_, length)) {
+      case Reference::kValid:
+        from = length - had;
+        reference_.clear();
+        break;
+      case Reference::kCut:
+        if (cut_at_end && text.size() < 64) {
+          return true;
+        }
+        [[fallthrough]];
+      case Reference::kInvalid:
+        reference_.clear();
+        Fail(kNotAReference);
+        return false;
+    }
+  }
+  for (std::size_t at = text.find('&', from); at != npos; at = text.find('&', at + length)) {
+    switch (CheckReference(text.substr(at), any_entity_, length)) {
+      case Reference::kValid:
+        break;
+      case Reference::kCut:
+        if (cut_at_end) {
+          reference_.assign(text.substr(at));
+          return true;
+        }
+        [[fallthrough]];
+      case Reference::kInvalid:
+        Fail(kNotAReference);
+        return false;
+    }
+  }
+  return true;
+}
+
+bool MarkupLexer::CheckValueReferences(std::string_view tag, std::size_t name_end) {
+  bool valid = true;
+  ForEachAttribute(tag, name_end, [&](const TagAttribute& attribute) {
+    std::size_t length = 0;
+    for (std::size_t at = attribute.value.find('&'); valid && at != npos;
+         at = attribute.value.find('&', at + length)) {
+      valid = CheckReference(attribute.value.substr(at), any_entity_, length) == Reference::kValid;
+    }
+  });
+  return valid;
 }
 
 std::size_t MarkupLexer::ScanForEnd(std::string_view chunk) {
@@ -282,6 +345,9 @@ MarkupLexer::Result MarkupLexer::Finish(std::string_view text, MarkupToken& toke
         return Fail("the attributes of <" + std::string(token.name) +
                     "> are not written as name=\"value\"");
       }
+      if (!CheckValueReferences(text, 1 + token.name.size())) {
+        return Fail(kNotAReference);
+      }
       break;
     case Kind::kEndTag: {
       const std::size_t name_end = NameEnd(text, 2);
@@ -323,6 +389,7 @@ MarkupLexer::Result MarkupLexer::Finish(std::string_view text, MarkupToken& toke
       break;
     case Kind::kDoctype:
       token.kind = MarkupKind::kDoctype;
+      any_entity_ = true;
       break;
     case Kind::kNone:
     case Kind::kOpening:

@@ -44,7 +44,7 @@ class MarkupLexer {
   Result Next(std::string_view& input, MarkupToken& token) {
     // Most tokens of a large file are plain tags and texts that stand whole in the input: they
     // are taken here; everything else, and every doubt, is NextInGeneral()'s.
-    if (kind_ == Kind::kNone && input.size() >= 2 && problem_.empty()) {
+    if (kind_ == Kind::kNone && input.size() >= 2 && problem_.empty() && reference_.empty()) {
       if (input[0] != '<') {
         return TakeText(input, token);
       }
@@ -60,7 +60,7 @@ class MarkupLexer {
   }
 
   // Whether the input so far ends inside a token (other than text).
-  bool InToken() const { return kind_ != Kind::kNone; }
+  bool InToken() const { return kind_ != Kind::kNone || !reference_.empty(); }
   // The line that the next character is on.
   int Line() const { return line_; }
   // The line of the last character taken.
@@ -77,8 +77,12 @@ class MarkupLexer {
 
   Result NextInGeneral(std::string_view& input, MarkupToken& token);
   Result TakeText(std::string_view& input, MarkupToken& token) {
-    // Up to the next markup, or through the next line feed, so that a line's end is seen.
-    std::size_t end = FindFirstOf(input, '<', '\n');
+    // Up to the next markup, or through the next line feed, so that a line's end is seen. A
+    // text with a reference in it is Text()'s to check.
+    std::size_t end = FindFirstOf(input, '<', '\n', '&', '&');
+    if (end != std::string_view::npos && input[end] == '&') {
+      return Text(input, token);
+    }
     const bool line_feed = end != std::string_view::npos && input[end] == '\n';
     end = end == std::string_view::npos ? input.size() : end + (line_feed ? 1 : 0);
     token.kind = MarkupKind::kText;
@@ -139,11 +143,17 @@ class MarkupLexer {
   std::size_t ScanCloser(std::string_view chunk, std::size_t from, char first, char second);
   std::size_t ScanDoctype(std::string_view chunk, std::size_t from);
   Result Finish(std::string_view text, MarkupToken& token);
+  // Whether every '&' of text begins a reference that XML readers take; one that the end of the
+  // input given cuts (cut_at_end) is finished with the next text.
+  bool CheckTextReferences(std::string_view text, bool cut_at_end);
+  bool CheckValueReferences(std::string_view tag, std::size_t name_end);
   void CountLines(std::string_view text);
 
   Kind kind_ = Kind::kNone;
-  std::string partial_;  // a token that an earlier input ended inside
-  std::string opening_;  // the first bytes of a token whose kind is not known yet
+  std::string partial_;      // a token that an earlier input ended inside
+  std::string reference_;    // a reference in a text that an earlier input ended inside
+  bool any_entity_ = false;  // a DOCTYPE may declare entities of the file's own
+  std::string opening_;      // the first bytes of a token whose kind is not known yet
   char quote_ = 0;
   int matched_ = 0;  // of a closer such as "-->", or a DOCTYPE's open brackets
   int token_line_ = 1;

@@ -149,6 +149,39 @@ TEST(Relayout, TextAfterAUnitKeepsTheBlanksBeforeItWhereverABlockEnds) {
   }
 }
 
+TEST(Relayout, ReferencesPassAsTheyStandWhereverABlockEnds) {
+  // A '&' outside comments and CDATA must begin a reference; the comment takes the blocks past
+  // the decoder's look at the head, so that they may end inside one.
+  const std::string comment = "<!-- " + std::string(1100, 'c') + " & -->";
+  const Lines body = {
+      "<wpt lat=\"1\" lon=\"2\">",
+      "  <name>A &amp; B &#x3C;&#60; &lt;&gt;&quot;&apos; &#x1F600;</name>",
+      "  <link href=\"x?a=1&amp;b=2\"/>",
+      "  <desc><![CDATA[a & b]]></desc>",
+      "</wpt>",
+  };
+  std::string bytes = std::string(kDeclaration) + "\n<gpx>\n" + comment + "\n";
+  Lines expected = {kDeclaration, "<gpx>", comment};
+  for (const std::string& line : body) {
+    bytes += line + "\n";
+    expected.push_back(line);
+  }
+  bytes += "</gpx>\n";
+  expected.push_back("</gpx>");
+  for (std::size_t block_size = 1; block_size <= bytes.size(); ++block_size) {
+    SCOPED_TRACE("blocks of " + std::to_string(block_size));
+    const Read read = ReadRelaid(bytes, block_size);
+    EXPECT_EQ(read.error, 0) << read.detail;
+    EXPECT_EQ(read.lines, expected);
+  }
+  // Entities that a DOCTYPE declares are the file's own.
+  ExpectLines(
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [<!ENTITY co \"Acme\">]>\n<gpx>\n"
+      "<wpt lat=\"1\" lon=\"2\"><name>&co;</name></wpt>\n</gpx>\n",
+      {"<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY co \"Acme\">]>", "<gpx>",
+       "  <wpt lat=\"1\" lon=\"2\">", "    <name>&co;</name>", "  </wpt>", "</gpx>"});
+}
+
 TEST(Relayout, TheHeadIsTheDeclarationThenTheGpxStartTag) {
   struct Case {
     const char* name;
@@ -377,6 +410,18 @@ TEST(Relayout, RefusesWhatIsNotWellFormedOrNotGpx) {
        "Line 2 of this file is not well-formed XML: a comment holds \"--\" before its end."},
       {head + "\n<!-- ---->\n</gpx>",
        "Line 2 of this file is not well-formed XML: a comment holds \"--\" before its end."},
+      {head + "\n<wpt lat=\"1\" lon=\"2\"><name>Fish & Chips</name></wpt>\n</gpx>",
+       "Line 2 of this file is not well-formed XML: a \"&\" does not begin a reference that XML "
+       "knows, such as \"&amp;\"."},
+      {head + "\n<wpt lat=\"1\" lon=\"2\">\n<desc>caf&eacute;</desc>\n</wpt>\n</gpx>",
+       "Line 3 of this file is not well-formed XML: a \"&\" does not begin a reference that XML "
+       "knows, such as \"&amp;\"."},
+      {head + "\n<wpt lat=\"1\" lon=\"2\">\n<link href=\"x?a=1&b=2\"/>\n</wpt>\n</gpx>",
+       "Line 3 of this file is not well-formed XML: a \"&\" does not begin a reference that XML "
+       "knows, such as \"&amp;\"."},
+      {head + "\n<wpt lat=\"1\" lon=\"2\"><name>&#1;&#x110000;</name></wpt>\n</gpx>",
+       "Line 2 of this file is not well-formed XML: a \"&\" does not begin a reference that XML "
+       "knows, such as \"&amp;\"."},
       {head + "<?<wpt?></gpx>",
        "Line 1 of this file is not well-formed XML: a processing instruction does not begin "
        "with a name."},
