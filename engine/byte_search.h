@@ -18,7 +18,7 @@ inline constexpr std::array<bool, 256> kNameBytes = [] {
   for (int c = 0; c < 256; ++c) {
     table[static_cast<std::size_t>(c)] = c != ' ' && c != '\t' && c != '\n' && c != '\r' &&
                                          c != '/' && c != '>' && c != '?' && c != '!' && c != '<' &&
-                                         c != '"' && c != '\'' && c != '=';
+                                         c != '"' && c != '\'' && c != '=' && c != '&';
   }
   return table;
 }();
@@ -56,7 +56,10 @@ inline std::size_t FindFirstOf(std::string_view text, char a, char b, char c, ch
 // blanks, as name="value" (or name='value' where single quotes are allowed), with nothing
 // around '=' and no '<', '&' or line feed in a value. The position of the tag's '>' (or of the '/'
 // of "/>"), or npos for anything else, which is left to the general reading of tags.
-inline std::size_t PlainAttributesEnd(std::string_view tag, std::size_t from, bool single_quotes) {
+// Kept out of line: inlined into the lexer's quick path, it keeps the compiler from inlining
+// that path into the re-layout's loop.
+[[gnu::noinline]] inline std::size_t PlainAttributesEnd(std::string_view tag, std::size_t from,
+                                                        bool single_quotes) {
   std::size_t i = from;
   for (;;) {
     const std::size_t blanks_from = i;

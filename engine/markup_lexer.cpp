@@ -62,6 +62,13 @@ MarkupLexer::Result MarkupLexer::NextInGeneral(std::string_view& input, MarkupTo
     if (!reference_.empty()) {
       return Fail(kNotAReference);
     }
+    if (!held_blanks_.empty()) {
+      joined_text_.swap(held_blanks_);
+      held_blanks_.clear();
+      token = {MarkupKind::kText, joined_text_, {}, line_, false};
+      after_line_feed_ = false;
+      return Result::kToken;
+    }
     kind_ = Kind::kOpening;
     opening_.clear();
     partial_.clear();
@@ -99,11 +106,26 @@ MarkupLexer::Result MarkupLexer::Text(std::string_view& input, MarkupToken& toke
   } else if (end == npos) {
     end = input.size();
   }
-  if (!CheckTextReferences(input.substr(0, end), line_feed == npos && end == input.size())) {
+  const std::string_view text = input.substr(0, end);
+  const bool cut = line_feed == npos && end == input.size();
+  if (cut && held_blanks_.size() + text.size() <= kHeldBlanks &&
+      text.find_first_not_of(" \t") == npos) {
+    // Whether these blanks are layout or begin a text, what follows them tells.
+    held_blanks_.append(text);
+    input.remove_prefix(end);
+    return Result::kNeedInput;
+  }
+  if (!CheckTextReferences(text, cut)) {
     return Result::kError;
   }
   token.kind = MarkupKind::kText;
-  token.text = input.substr(0, end);
+  token.text = text;
+  if (!held_blanks_.empty()) {
+    joined_text_.assign(held_blanks_);
+    joined_text_.append(text);
+    held_blanks_.clear();
+    token.text = joined_text_;
+  }
   token.name = {};
   token.line = line_;
   token.has_line_feed = line_feed != npos;

@@ -44,7 +44,8 @@ class MarkupLexer {
   Result Next(std::string_view& input, MarkupToken& token) {
     // Most tokens of a large file are plain tags and texts that stand whole in the input: they
     // are taken here; everything else, and every doubt, is NextInGeneral()'s.
-    if (kind_ == Kind::kNone && input.size() >= 2 && problem_.empty() && reference_.empty()) {
+    if (kind_ == Kind::kNone && input.size() >= 2 && problem_.empty() && reference_.empty() &&
+        held_blanks_.empty()) {
       if (input[0] != '<') {
         return TakeText(input, token);
       }
@@ -80,11 +81,11 @@ class MarkupLexer {
     // Up to the next markup, or through the next line feed, so that a line's end is seen. A
     // text with a reference in it is Text()'s to check.
     std::size_t end = FindFirstOf(input, '<', '\n', '&', '&');
-    if (end != std::string_view::npos && input[end] == '&') {
-      return Text(input, token);
+    if (end == std::string_view::npos || input[end] == '&') {
+      return Text(input, token);  // one that the input's end may cut, or with a reference
     }
-    const bool line_feed = end != std::string_view::npos && input[end] == '\n';
-    end = end == std::string_view::npos ? input.size() : end + (line_feed ? 1 : 0);
+    const bool line_feed = input[end] == '\n';
+    end += line_feed ? 1 : 0;
     token.kind = MarkupKind::kText;
     token.text = input.substr(0, end);
     token.name = {};
@@ -150,8 +151,13 @@ class MarkupLexer {
   void CountLines(std::string_view text);
 
   Kind kind_ = Kind::kNone;
-  std::string partial_;      // a token that an earlier input ended inside
-  std::string reference_;    // a reference in a text that an earlier input ended inside
+  std::string partial_;    // a token that an earlier input ended inside
+  std::string reference_;  // a reference in a text that an earlier input ended inside
+  // Blanks that an earlier input ended with: layout before markup, but a text's own before
+  // text, however the inputs cut them. At most kHeldBlanks.
+  std::string held_blanks_;
+  std::string joined_text_;  // held blanks and the text after them, as one token
+  static constexpr std::size_t kHeldBlanks = 4096;
   bool any_entity_ = false;  // a DOCTYPE may declare entities of the file's own
   std::string opening_;      // the first bytes of a token whose kind is not known yet
   char quote_ = 0;

@@ -396,10 +396,7 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
 void MarkupRelayout::TakeBlankText(std::string_view content) {
   if (!line_has_content_) {
     leading_blanks_ += content;
-    return;
-  }
-  blanks_after_unit_ += content;
-  if (units_finished_on_line_ == 0 && unit_begins_line_) {
+  } else if (units_finished_on_line_ == 0 && unit_begins_line_) {
     // Kept only while the line may yet stay as it stood; between units, blanks are layout.
     trailing_blanks_ += content;
   }
@@ -424,7 +421,6 @@ void MarkupRelayout::EndLine(MadeLines& lines) {
 void MarkupRelayout::BeginLine() {
   leading_blanks_.clear();
   trailing_blanks_.clear();
-  blanks_after_unit_.clear();
   line_has_content_ = false;
   units_finished_on_line_ = 0;
 }

@@ -156,7 +156,7 @@ class MarkupRelayout {
       // A text is never indented: blanks before it on its line are its own, however the
       // input's blocks cut it into tokens.
       unit_indent_ = line_has_content_ ? 0 : leading_blanks_.size();
-      lines.Append(line_has_content_ ? blanks_after_unit_ : leading_blanks_);
+      lines.Append(std::string_view(leading_blanks_).substr(0, unit_indent_));
     } else {
       unit_indent_ = 2 * depth;
       lines.AppendSpaces(unit_indent_);
@@ -171,7 +171,6 @@ class MarkupRelayout {
     unit_begins_line_ = !line_has_content_;
     line_has_content_ = true;
     trailing_blanks_.clear();
-    blanks_after_unit_.clear();
   }
   void FinishUnit(MadeLines& lines) {
     if (unit_kind_ == Unit::kNone) {
@@ -279,8 +278,6 @@ class MarkupRelayout {
   // anything but blanks has come, and how many units were finished on it.
   std::string leading_blanks_;
   std::string trailing_blanks_;
-  // Blanks since the last unit on the line: layout before a tag, but a text's own before text.
-  std::string blanks_after_unit_;
   bool line_has_content_ = false;
   int units_finished_on_line_ = 0;
 

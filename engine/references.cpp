@@ -59,7 +59,7 @@ Reference CheckReference(std::string_view text, bool any_entity, std::size_t& le
   }
   std::size_t i = 1;
   for (; i < text.size() && text[i] != ';'; ++i) {
-    if (!kNameBytes[static_cast<unsigned char>(text[i])] || text[i] == '&' || i >= kLongest) {
+    if (!kNameBytes[static_cast<unsigned char>(text[i])] || i >= kLongest) {
       return Reference::kInvalid;
     }
   }
