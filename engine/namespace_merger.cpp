@@ -6,6 +6,24 @@ namespace geoplait {
 namespace {
 
 constexpr std::string_view kPrefixDeclaration = "xmlns:";
+constexpr std::string_view kSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
+
+// Whether an attribute of tag is named with the xsi prefix, which tag does not declare.
+bool UsesUndeclaredXsi(std::string_view tag, const std::vector<NamespaceDeclaration>& declared) {
+  for (const NamespaceDeclaration& declaration : declared) {
+    if (declaration.prefix == "xsi") {
+      return false;
+    }
+  }
+  bool uses = false;
+  const std::size_t name_end = tag.find_first_of(" \t\n\r/>", 1);
+  if (name_end != std::string_view::npos) {
+    ForEachAttribute(tag, name_end, [&](const TagAttribute& attribute) {
+      uses = uses || attribute.name.starts_with("xsi:");
+    });
+  }
+  return uses;
+}
 
 }  // namespace
 
@@ -49,6 +67,12 @@ void NamespaceMerger::Add(std::string_view gpx_start_tag) {
   }
   std::vector<NamespaceDeclaration> declarations = PrefixDeclarations(gpx_start_tag);
   PrefixRenames& renames = renames_.emplace_back();
+  if (first && UsesUndeclaredXsi(gpx_start_tag, declarations)) {
+    // Many writers put xsi:schemaLocation on the root without declaring xsi, which XML readers
+    // refuse; the prefix has only ever meant one namespace, so the merged tag declares it.
+    bound_.emplace("xsi", kSchemaInstance);
+    missing_ += " xmlns:xsi=\"" + std::string(kSchemaInstance) + "\"";
+  }
   const auto declared_here = [&](std::string_view prefix) {
     for (const NamespaceDeclaration& declaration : declarations) {
       if (declaration.prefix == prefix) {

@@ -35,6 +35,28 @@ TEST(NamespaceMerger, AddsToTheFirstTagWhatLaterInputsDeclare) {
   EXPECT_EQ(merger.Complete("x\">", scratch), "x\" xmlns:ns3='http://t' xmlns:ns2=\"http://2\">");
 }
 
+TEST(NamespaceMerger, DeclaresXsiWhereTheFirstTagUsesItUndeclared) {
+  const std::string used = "<gpx xmlns=\"http://g\" xsi:schemaLocation=\"http://g g.xsd\">";
+  NamespaceMerger merger;
+  merger.Add(used);
+  // A later input that binds xsi as usual needs no rename.
+  merger.Add("<gpx xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">");
+  std::string scratch;
+  EXPECT_EQ(merger.Complete(used, scratch),
+            "<gpx xmlns=\"http://g\" xsi:schemaLocation=\"http://g g.xsd\" "
+            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">");
+  EXPECT_EQ(merger.RenamesOf(1), PrefixRenames{});
+
+  // Declared, or not used, it is left alone.
+  for (const std::string& tag :
+       {std::string("<gpx xmlns:xsi=\"urn:x\" xsi:schemaLocation=\"a b\">"),
+        std::string("<gpx xsd=\"a\">")}) {
+    NamespaceMerger alone;
+    alone.Add(tag);
+    EXPECT_EQ(alone.Complete(tag, scratch), tag);
+  }
+}
+
 TEST(NamespaceMerger, ChangesNothingWhenNoPrefixIsMissing) {
   NamespaceMerger merger;
   const std::string tag = "<gpx xmlns:a=\"http://a\" xmlns:b=\"http://b\">";
