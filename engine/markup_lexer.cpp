@@ -62,11 +62,7 @@ MarkupLexer::Result MarkupLexer::NextInGeneral(std::string_view& input, MarkupTo
     if (!reference_.empty()) {
       return Fail(kNotAReference);
     }
-    if (!held_blanks_.empty()) {
-      joined_text_.swap(held_blanks_);
-      held_blanks_.clear();
-      token = {MarkupKind::kText, joined_text_, {}, line_, false};
-      after_line_feed_ = false;
+    if (TakeHeldBlanks(token)) {
       return Result::kToken;
     }
     kind_ = Kind::kOpening;
@@ -112,6 +108,7 @@ MarkupLexer::Result MarkupLexer::Text(std::string_view& input, MarkupToken& toke
       text.find_first_not_of(" \t") == npos) {
     // Whether these blanks are layout or begin a text, what follows them tells.
     held_blanks_.append(text);
+    after_line_feed_ = false;
     input.remove_prefix(end);
     return Result::kNeedInput;
   }
@@ -135,6 +132,17 @@ MarkupLexer::Result MarkupLexer::Text(std::string_view& input, MarkupToken& toke
   }
   input.remove_prefix(end);
   return Result::kToken;
+}
+
+bool MarkupLexer::TakeHeldBlanks(MarkupToken& token) {
+  if (held_blanks_.empty()) {
+    return false;
+  }
+  joined_text_.swap(held_blanks_);
+  held_blanks_.clear();
+  token = {MarkupKind::kText, joined_text_, {}, line_, false};
+  after_line_feed_ = false;
+  return true;
 }
 
 bool MarkupLexer::CheckTextReferences(std::string_view text, bool cut_at_end) {

@@ -144,6 +144,9 @@ class MarkupLexer {
   std::size_t ScanCloser(std::string_view chunk, std::size_t from, char first, char second);
   std::size_t ScanDoctype(std::string_view chunk, std::size_t from);
   Result Finish(std::string_view text, MarkupToken& token);
+  // The blanks held, as a text token; false when there are none. Held blanks that end the
+  // file are dropped: after the root they are nothing, and inside it the file is cut short.
+  bool TakeHeldBlanks(MarkupToken& token);
   // Whether every '&' of text begins a reference that XML readers take; one that the end of the
   // input given cuts (cut_at_end) is finished with the next text.
   bool CheckTextReferences(std::string_view text, bool cut_at_end);

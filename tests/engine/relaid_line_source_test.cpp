@@ -398,6 +398,7 @@ TEST(Relayout, RefusesWhatIsNotWellFormedOrNotGpx) {
        "Line 2 of this file is not well-formed XML: text stands before the first element."},
       {head + "<trk>\n<!-- open\n",
        "Line 2 of this file is not well-formed XML: the file ends inside markup."},
+
       {head + "\n<wpt lat=\"1\" lon=\"2\">\n<name>a\x0b</name>\n</wpt></gpx>",
        "Line 3 of this file holds the control character U+000B, which XML does not allow."},
       {head + "\n<name>a" + std::string(1, '\0') + "</name>\n</gpx>",
@@ -461,6 +462,21 @@ class FailingByteSource final : public ByteSource {
   int reads_ = 0;
   std::string block_ = "<?xml version=\"1.0\"?><gpx><trk>\n<trk>" + std::string(64, ' ');
 };
+
+TEST(Relayout, BlanksThatEndTheFileCountAsItsLastLineWhereverABlockEnds) {
+  // Past the decoder's look at the head, so that the blocks may cut the blanks.
+  const std::string bytes =
+      "<?xml version=\"1.0\"?>\n<gpx><!--" + std::string(1100, 'c') + "-->\n<trk>\n  ";
+  for (const std::size_t block_size :
+       {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{128 * 1024}}) {
+    SCOPED_TRACE("blocks of " + std::to_string(block_size));
+    const Read read = ReadRelaid(bytes, block_size);
+    EXPECT_EQ(read.error, EBADMSG);
+    EXPECT_EQ(read.detail,
+              "Line 4 of this file is not well-formed XML: the file ends before the <trk> "
+              "element is closed.");
+  }
+}
 
 TEST(Relayout, AReadErrorIsToldAsSuchNotAsBadXml) {
   RelaidLineSource relaid(std::make_unique<InputDecoder>(std::make_unique<FailingByteSource>(), ""),
