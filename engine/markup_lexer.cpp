@@ -59,8 +59,8 @@ MarkupLexer::Result MarkupLexer::NextInGeneral(std::string_view& input, MarkupTo
     if (input.front() != '<') {
       return Text(input, token);
     }
-    if (!reference_.empty()) {
-      return Fail(kNotAReference);
+    if (held_.find('&') != npos) {
+      return Fail(kNotAReference);  // a reference that markup cuts
     }
     if (TakeHeldBlanks(token)) {
       return Result::kToken;
@@ -102,88 +102,68 @@ MarkupLexer::Result MarkupLexer::Text(std::string_view& input, MarkupToken& toke
   } else if (end == npos) {
     end = input.size();
   }
-  const std::string_view text = input.substr(0, end);
   const bool cut = line_feed == npos && end == input.size();
-  if (cut && held_blanks_.size() + text.size() <= kHeldBlanks &&
-      text.find_first_not_of(" \t") == npos) {
-    // Whether these blanks are layout or begin a text, what follows them tells.
-    held_blanks_.append(text);
-    after_line_feed_ = false;
-    input.remove_prefix(end);
-    return Result::kNeedInput;
+  std::string_view text = input.substr(0, end);
+  input.remove_prefix(end);
+  if (!held_.empty()) {
+    joined_text_.assign(held_);
+    joined_text_.append(text);
+    held_.clear();
+    text = joined_text_;
   }
-  if (!CheckTextReferences(text, cut)) {
+  const std::size_t handed = CheckTextReferences(text, cut);
+  if (handed == 0 && !problem_.empty()) {
     return Result::kError;
   }
-  token.kind = MarkupKind::kText;
-  token.text = text;
-  if (!held_blanks_.empty()) {
-    joined_text_.assign(held_blanks_);
-    joined_text_.append(text);
-    held_blanks_.clear();
-    token.text = joined_text_;
+  const std::string_view rest = text.substr(handed);
+  if (cut && text.size() <= kHeld && text.substr(0, handed).find_first_not_of(" \t") == npos) {
+    // Blanks, or the start of a reference: what follows in the next input tells what they are.
+    held_.assign(text);
+    after_line_feed_ = false;
+    return Result::kNeedInput;
   }
+  held_.assign(rest);
+  token.kind = MarkupKind::kText;
+  token.text = text.substr(0, handed);
   token.name = {};
   token.line = line_;
-  token.has_line_feed = line_feed != npos;
-  after_line_feed_ = line_feed != npos;
+  token.has_line_feed = line_feed != npos && rest.empty();
+  after_line_feed_ = token.has_line_feed;
   if (after_line_feed_) {
     ++line_;
   }
-  input.remove_prefix(end);
   return Result::kToken;
 }
 
 bool MarkupLexer::TakeHeldBlanks(MarkupToken& token) {
-  if (held_blanks_.empty()) {
+  if (held_.empty()) {
     return false;
   }
-  joined_text_.swap(held_blanks_);
-  held_blanks_.clear();
+  joined_text_.swap(held_);
+  held_.clear();
   token = {MarkupKind::kText, joined_text_, {}, line_, false};
   after_line_feed_ = false;
   return true;
 }
 
-bool MarkupLexer::CheckTextReferences(std::string_view text, bool cut_at_end) {
-  std::size_t from = 0;
+std::size_t MarkupLexer::CheckTextReferences(std::string_view text, bool cut_at_end) {
   std::size_t length = 0;
-  if (!reference_.empty()) {
-    // The reference that the last input ended inside: no valid one is longer than 64 bytes.
-    const std::size_t had = reference_.size();
-    reference_.append(text.substr(0, 64));
-    switch (CheckReference(reference_, any_entity_, length)) {
-      case Reference::kValid:
-        from = length - had;
-        reference_.clear();
-        break;
-      case Reference::kCut:
-        if (cut_at_end && text.size() < 64) {
-          return true;
-        }
-        [[fallthrough]];
-      case Reference::kInvalid:
-        reference_.clear();
-        Fail(kNotAReference);
-        return false;
-    }
-  }
-  for (std::size_t at = text.find('&', from); at != npos; at = text.find('&', at + length)) {
+  for (std::size_t at = text.find('&'); at != npos; at = text.find('&', at + length)) {
     switch (CheckReference(text.substr(at), any_entity_, length)) {
       case Reference::kValid:
         break;
       case Reference::kCut:
-        if (cut_at_end) {
-          reference_.assign(text.substr(at));
-          return true;
+        if (cut_at_end && text.size() - at < 64) {
+          return at;
         }
         [[fallthrough]];
       case Reference::kInvalid:
+        // The text before it goes on first, as it would where an input's end cuts it there.
         Fail(kNotAReference);
-        return false;
+        return at;
     }
   }
-  return true;
+  return text.size();
 }
 
 bool MarkupLexer::CheckValueReferences(std::string_view tag, std::size_t name_end) {

@@ -44,8 +44,7 @@ class MarkupLexer {
   Result Next(std::string_view& input, MarkupToken& token) {
     // Most tokens of a large file are plain tags and texts that stand whole in the input: they
     // are taken here; everything else, and every doubt, is NextInGeneral()'s.
-    if (kind_ == Kind::kNone && input.size() >= 2 && problem_.empty() && reference_.empty() &&
-        held_blanks_.empty()) {
+    if (kind_ == Kind::kNone && input.size() >= 2 && problem_.empty() && held_.empty()) {
       if (input[0] != '<') {
         return TakeText(input, token);
       }
@@ -61,7 +60,7 @@ class MarkupLexer {
   }
 
   // Whether the input so far ends inside a token (other than text).
-  bool InToken() const { return kind_ != Kind::kNone || !reference_.empty(); }
+  bool InToken() const { return kind_ != Kind::kNone || held_.find('&') != std::string::npos; }
   // The line that the next character is on.
   int Line() const { return line_; }
   // The line of the last character taken.
@@ -147,20 +146,20 @@ class MarkupLexer {
   // The blanks held, as a text token; false when there are none. Held blanks that end the
   // file are dropped: after the root they are nothing, and inside it the file is cut short.
   bool TakeHeldBlanks(MarkupToken& token);
-  // Whether every '&' of text begins a reference that XML readers take; one that the end of the
-  // input given cuts (cut_at_end) is finished with the next text.
-  bool CheckTextReferences(std::string_view text, bool cut_at_end);
+  // Where text may be handed on up to: its end, or where a reference begins that the end of
+  // the input given (cut_at_end) cuts, or, after Fail(), where a '&' begins no reference.
+  std::size_t CheckTextReferences(std::string_view text, bool cut_at_end);
   bool CheckValueReferences(std::string_view tag, std::size_t name_end);
   void CountLines(std::string_view text);
 
   Kind kind_ = Kind::kNone;
-  std::string partial_;    // a token that an earlier input ended inside
-  std::string reference_;  // a reference in a text that an earlier input ended inside
-  // Blanks that an earlier input ended with: layout before markup, but a text's own before
-  // text, however the inputs cut them. At most kHeldBlanks.
-  std::string held_blanks_;
-  std::string joined_text_;  // held blanks and the text after them, as one token
-  static constexpr std::size_t kHeldBlanks = 4096;
+  std::string partial_;  // a token that an earlier input ended inside
+  // What an earlier input ended with, held until what follows it is known: blanks, which are
+  // layout before markup but a text's own before text, however the inputs cut them; or the
+  // start of a reference, with any blanks before it. At most kHeld bytes.
+  std::string held_;
+  std::string joined_text_;  // what was held and the text after it, as one token
+  static constexpr std::size_t kHeld = 4096;
   bool any_entity_ = false;  // a DOCTYPE may declare entities of the file's own
   std::string opening_;      // the first bytes of a token whose kind is not known yet
   char quote_ = 0;

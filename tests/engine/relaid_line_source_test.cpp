@@ -463,6 +463,32 @@ class FailingByteSource final : public ByteSource {
   std::string block_ = "<?xml version=\"1.0\"?><gpx><trk>\n<trk>" + std::string(64, ' ');
 };
 
+TEST(Relayout, AReferenceXmlDoesNotKnowIsRefusedAlikeWhereverABlockEnds) {
+  // Past the decoder's look at the head, so that the blocks may end inside the reference.
+  const std::string comment = "<!--" + std::string(1100, 'c') + "-->";
+  const struct {
+    std::string bytes;
+    std::string detail;
+  } cases[] = {
+      {std::string(kDeclaration) + "\n<gpx>" + comment +
+           "\n<wpt lat=\"1\" lon=\"2\">\n"
+           "<name>ab  &bogus; cd</name>\n</wpt>\n</gpx>\n",
+       "Line 4 of this file is not well-formed XML: a \"&\" does not begin a reference that XML "
+       "knows, such as \"&amp;\"."},
+      // Text before the root is refused for itself, before its reference is looked at.
+      {std::string(kDeclaration) + comment + "\n  ab &x; <gpx/>\n",
+       "Line 2 of this file is not well-formed XML: text stands before the first element."},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t block_size = 1; block_size <= c.bytes.size(); block_size += 3) {
+      SCOPED_TRACE("blocks of " + std::to_string(block_size));
+      const Read read = ReadRelaid(c.bytes, block_size);
+      EXPECT_EQ(read.error, EBADMSG);
+      EXPECT_EQ(read.detail, c.detail);
+    }
+  }
+}
+
 TEST(Relayout, BlanksThatEndTheFileCountAsItsLastLineWhereverABlockEnds) {
   // Past the decoder's look at the head, so that the blocks may cut the blanks.
   const std::string bytes =
