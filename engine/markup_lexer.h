@@ -149,6 +149,7 @@ class MarkupLexer {
   // Where text may be handed on up to: its end, or where a reference begins that the end of
   // the input given (cut_at_end) cuts, or, after Fail(), where a '&' begins no reference.
   std::size_t CheckTextReferences(std::string_view text, bool cut_at_end);
+  // Whether every '&' in the attribute values of tag begins a reference that XML readers take.
   bool CheckValueReferences(std::string_view tag, std::size_t name_end);
   void CountLines(std::string_view text);
 
