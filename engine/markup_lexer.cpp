@@ -104,30 +104,36 @@ MarkupLexer::Result MarkupLexer::Text(std::string_view& input, MarkupToken& toke
   }
   const bool cut = line_feed == npos && end == input.size();
   std::string_view text = input.substr(0, end);
-  input.remove_prefix(end);
-  if (!held_.empty()) {
+  const std::size_t held = held_.size();
+  if (held > 0) {
     joined_text_.assign(held_);
     joined_text_.append(text);
     held_.clear();
     text = joined_text_;
   }
   const std::size_t handed = CheckTextReferences(text, cut);
-  if (handed == 0 && !problem_.empty()) {
-    return Result::kError;
+  if (!problem_.empty()) {
+    if (handed == 0) {
+      return Result::kError;
+    }
+    // The text before the '&' goes on first, as it would where an input's end cuts it there;
+    // the rest stays in the input, for the next call to fail at.
+    input.remove_prefix(handed > held ? handed - held : 0);
+  } else {
+    input.remove_prefix(end);
+    if (cut && text.size() <= kHeld && text.substr(0, handed).find_first_not_of(" \t") == npos) {
+      // Blanks, or the start of a reference: what follows in the next input tells what they are.
+      held_.assign(text);
+      after_line_feed_ = false;
+      return Result::kNeedInput;
+    }
+    held_.assign(text.substr(handed));
   }
-  const std::string_view rest = text.substr(handed);
-  if (cut && text.size() <= kHeld && text.substr(0, handed).find_first_not_of(" \t") == npos) {
-    // Blanks, or the start of a reference: what follows in the next input tells what they are.
-    held_.assign(text);
-    after_line_feed_ = false;
-    return Result::kNeedInput;
-  }
-  held_.assign(rest);
   token.kind = MarkupKind::kText;
   token.text = text.substr(0, handed);
   token.name = {};
   token.line = line_;
-  token.has_line_feed = line_feed != npos && rest.empty();
+  token.has_line_feed = handed == text.size() && line_feed != npos;
   after_line_feed_ = token.has_line_feed;
   if (after_line_feed_) {
     ++line_;
