@@ -475,6 +475,12 @@ TEST(Relayout, AReferenceXmlDoesNotKnowIsRefusedAlikeWhereverABlockEnds) {
            "<name>ab  &bogus; cd</name>\n</wpt>\n</gpx>\n",
        "Line 4 of this file is not well-formed XML: a \"&\" does not begin a reference that XML "
        "knows, such as \"&amp;\"."},
+      // The first problem counts, though the decoder may see the later one first.
+      {std::string(kDeclaration) + "\n<gpx>" + comment +
+           "\n<wpt lat=\"1\" lon=\"2\">\n"
+           "<name>  &  x\xFF</name>\n</wpt>\n</gpx>\n",
+       "Line 4 of this file is not well-formed XML: a \"&\" does not begin a reference that XML "
+       "knows, such as \"&amp;\"."},
       // Text before the root is refused for itself, before its reference is looked at.
       {std::string(kDeclaration) + comment + "\n  ab &x; <gpx/>\n",
        "Line 2 of this file is not well-formed XML: text stands before the first element."},
