@@ -23,6 +23,24 @@ inline constexpr std::array<bool, 256> kNameBytes = [] {
   return table;
 }();
 
+// Whether a byte ends what the quick check of laid-out lines takes as it stands: a control
+// character other than a tab, a line's end among them, or a '&', which the re-layout checks
+// begins a reference.
+[[gnu::always_inline]] inline bool StopsQuickCheck(unsigned char c) {
+  return (c < 0x20 && c != '\t') || c == '&';
+}
+
+#if defined(__SSE2__)
+// StopsQuickCheck() for 16 bytes at once: 0xFF where a byte stops it.
+[[gnu::always_inline]] inline __m128i StopsQuickCheck(__m128i x) {
+  const __m128i highest_control = _mm_set1_epi8(0x1F);
+  const __m128i control =
+      _mm_andnot_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\t')),
+                       _mm_cmpeq_epi8(_mm_max_epu8(x, highest_control), highest_control));
+  return _mm_or_si128(control, _mm_cmpeq_epi8(x, _mm_set1_epi8('&')));
+}
+#endif
+
 // Where the first of the bytes a, b, c and d stands in text, or npos. The re-layout looks
 // for the bytes that end a run of markup or text this way; most runs are a few dozen bytes.
 inline std::size_t FindFirstOf(std::string_view text, char a, char b, char c, char d) {

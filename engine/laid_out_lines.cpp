@@ -15,22 +15,15 @@
 namespace geoplait {
 namespace {
 
-// The first byte at or after from that is a control character other than a tab (a line end
-// among them) or a '&', or size. A line with a '&' is the re-layout's, which checks that it
-// begins a reference.
-[[gnu::always_inline]] inline std::size_t FirstControlFrom(const char* text, std::size_t from,
-                                                           std::size_t size) {
+// The first byte at or after from that stops the quick check (StopsQuickCheck()), or size.
+[[gnu::always_inline]] inline std::size_t FirstStopFrom(const char* text, std::size_t from,
+                                                        std::size_t size) {
   std::size_t i = from;
 #if defined(__SSE2__)
-  const __m128i highest_control = _mm_set1_epi8(0x1F);
-  const __m128i tab = _mm_set1_epi8('\t');
-  const __m128i ampersand = _mm_set1_epi8('&');
   // The padding behind the text may be read; what it holds is not looked at.
   for (; i < size; i += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(chunk, highest_control), highest_control);
-    const int mask = _mm_movemask_epi8(_mm_or_si128(
-        _mm_andnot_si128(_mm_cmpeq_epi8(chunk, tab), control), _mm_cmpeq_epi8(chunk, ampersand)));
+    const int mask = _mm_movemask_epi8(StopsQuickCheck(chunk));
     if (mask != 0) {
       const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
       return at < size ? at : size;
@@ -39,8 +32,7 @@ namespace {
   return size;
 #else
   for (; i < size; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if ((c < 0x20 && c != '\t') || c == '&') {
+    if (StopsQuickCheck(static_cast<unsigned char>(text[i]))) {
       return i;
     }
   }
@@ -64,9 +56,7 @@ bool IsBlank(char c) {
 // '<' of a line tell its tags, and a line that ends with '>' ends with a tag. A '>' inside a
 // value does not change which line a tag begins and ends on.
 struct LineMasks {
-  // Control characters but the tab, the line's end among them, and '&', which makes a line
-  // the re-layout's (see FirstControlFrom()).
-  std::uint64_t control = 0;
+  std::uint64_t control = 0;  // bytes that stop the quick check: the line's end among them
   std::uint64_t lt = 0;
   std::uint64_t blank = 0;  // blank or tab
 };
@@ -81,20 +71,15 @@ struct LineMasks {
 // within 64 bytes.
 [[gnu::always_inline]] inline bool LoadMasks(const char* text, LineMasks& m) {
 #if defined(__SSE2__)
-  const __m128i highest_control = _mm_set1_epi8(0x1F);
   const __m128i tab = _mm_set1_epi8('\t');
   const __m128i lt = _mm_set1_epi8('<');
   const __m128i space = _mm_set1_epi8(' ');
-  const __m128i ampersand = _mm_set1_epi8('&');
   for (int shift = 0; shift < 64; shift += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + shift));
-    const __m128i is_tab = _mm_cmpeq_epi8(x, tab);
-    const std::uint64_t control = Bits(_mm_or_si128(
-        _mm_andnot_si128(is_tab, _mm_cmpeq_epi8(_mm_max_epu8(x, highest_control), highest_control)),
-        _mm_cmpeq_epi8(x, ampersand)));
+    const std::uint64_t control = Bits(StopsQuickCheck(x));
     m.control |= control << shift;
     m.lt |= Bits(_mm_cmpeq_epi8(x, lt)) << shift;
-    m.blank |= Bits(_mm_or_si128(is_tab, _mm_cmpeq_epi8(x, space))) << shift;
+    m.blank |= Bits(_mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, space))) << shift;
     if (control != 0) {
       return true;
     }
@@ -104,7 +89,7 @@ struct LineMasks {
   for (int i = 0; i < 64; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     const std::uint64_t bit = std::uint64_t{1} << i;
-    if ((c < 0x20 && c != '\t') || c == '&') {
+    if (StopsQuickCheck(c)) {
       m.control |= bit;
       return true;
     }
@@ -447,7 +432,7 @@ LaidOutRun TakeLaidOutLines(const char* text, std::size_t size, ElementStack& st
         }
       }
     } else {
-      const std::size_t end = FirstControlFrom(text, std::min(size, pos + 64), size);
+      const std::size_t end = FirstStopFrom(text, std::min(size, pos + 64), size);
       if (end == size || (text[end] == '\r' && end + 1 == size)) {
         run.stop = LaidOutRun::Stop::kNoLineEnd;
         break;
@@ -480,7 +465,7 @@ bool IsLaidOutLastLine(std::string_view line, ElementStack& stack, bool& closes_
   const char* begin = line.data();
   const char* end = begin + line.size();
   if (line.size() >= kMaxPieceLength || stack.Empty() ||
-      FirstControlFrom(begin, 0, line.size()) != line.size()) {
+      FirstStopFrom(begin, 0, line.size()) != line.size()) {
     return false;
   }
   return TakeLine(begin, end, stack, closes_root);

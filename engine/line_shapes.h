@@ -220,24 +220,17 @@ class LineShapes {
 #endif
   }
 
-  // Where the value or text that begins at from ends: at the first '<', '&' or control
-  // character but a tab, or at the first of end. -1 when that is not end, or is more than 32
-  // bytes on.
+  // Where the value or text that begins at from ends: at the first '<' or byte that stops the
+  // quick check (StopsQuickCheck()), or at the first of end. -1 when that is not end, or is more
+  // than 32 bytes on.
   [[gnu::always_inline]] static int ValueEnd(const char* line, int from, char end) {
 #if defined(__SSE2__)
-    const __m128i highest_control = _mm_set1_epi8(0x1F);
-    const __m128i tab = _mm_set1_epi8('\t');
     const __m128i lt = _mm_set1_epi8('<');
-    const __m128i ampersand = _mm_set1_epi8('&');
     const __m128i wanted = _mm_set1_epi8(end);
     for (int at = from; at < from + 32; at += 16) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
-      const __m128i control =
-          _mm_andnot_si128(_mm_cmpeq_epi8(x, tab),
-                           _mm_cmpeq_epi8(_mm_max_epu8(x, highest_control), highest_control));
-      const int stops = _mm_movemask_epi8(
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, lt), _mm_cmpeq_epi8(x, wanted)),
-                       _mm_or_si128(_mm_cmpeq_epi8(x, ampersand), control)));
+      const int stops = _mm_movemask_epi8(_mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(x, lt), _mm_cmpeq_epi8(x, wanted)), StopsQuickCheck(x)));
       if (stops != 0) {
         const int stop = at + __builtin_ctz(static_cast<unsigned>(stops));
         return line[stop] == end ? stop : -1;
@@ -247,7 +240,7 @@ class LineShapes {
 #else
     for (int at = from; at < from + 32; ++at) {
       const unsigned char c = static_cast<unsigned char>(line[at]);
-      if (c == '<' || c == '&' || c == static_cast<unsigned char>(end) || (c < 0x20 && c != '\t')) {
+      if (c == '<' || c == static_cast<unsigned char>(end) || StopsQuickCheck(c)) {
         return c == static_cast<unsigned char>(end) ? at : -1;
       }
     }

@@ -153,33 +153,23 @@ bool MarkupLexer::TakeHeldBlanks(MarkupToken& token) {
 }
 
 std::size_t MarkupLexer::CheckTextReferences(std::string_view text, bool cut_at_end) {
-  std::size_t length = 0;
-  for (std::size_t at = text.find('&'); at != npos; at = text.find('&', at + length)) {
-    switch (CheckReference(text.substr(at), any_entity_, length)) {
-      case Reference::kValid:
-        break;
-      case Reference::kCut:
-        if (cut_at_end && text.size() - at < 64) {
-          return at;
-        }
-        [[fallthrough]];
-      case Reference::kInvalid:
-        // The text before it goes on first, as it would where an input's end cuts it there.
-        Fail(kNotAReference);
-        return at;
-    }
+  Reference verdict;
+  const std::size_t at = FirstBadReference(text, any_entity_, verdict);
+  if (verdict == Reference::kValid ||
+      (verdict == Reference::kCut && cut_at_end && text.size() - at < kLongestReference)) {
+    return at;
   }
-  return text.size();
+  // The text before it goes on first, as it would where an input's end cuts it there.
+  Fail(kNotAReference);
+  return at;
 }
 
 bool MarkupLexer::CheckValueReferences(std::string_view tag, std::size_t name_end) {
   bool valid = true;
   ForEachAttribute(tag, name_end, [&](const TagAttribute& attribute) {
-    std::size_t length = 0;
-    for (std::size_t at = attribute.value.find('&'); valid && at != npos;
-         at = attribute.value.find('&', at + length)) {
-      valid = CheckReference(attribute.value.substr(at), any_entity_, length) == Reference::kValid;
-    }
+    Reference verdict;
+    valid =
+        valid && FirstBadReference(attribute.value, any_entity_, verdict) == attribute.value.size();
   });
   return valid;
 }

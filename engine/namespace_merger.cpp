@@ -8,20 +8,21 @@ namespace {
 constexpr std::string_view kPrefixDeclaration = "xmlns:";
 constexpr std::string_view kSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
 
-// Whether an attribute of tag is named with the xsi prefix, which tag does not declare.
-bool UsesUndeclaredXsi(std::string_view tag, const std::vector<NamespaceDeclaration>& declared) {
-  for (const NamespaceDeclaration& declaration : declared) {
-    if (declaration.prefix == "xsi") {
-      return false;
-    }
-  }
-  bool uses = false;
+// ForEachAttribute() over the attributes of a whole start tag.
+template <typename Visit>
+void ForEachAttributeOf(std::string_view tag, Visit visit) {
   const std::size_t name_end = tag.find_first_of(" \t\n\r/>", 1);
   if (name_end != std::string_view::npos) {
-    ForEachAttribute(tag, name_end, [&](const TagAttribute& attribute) {
-      uses = uses || attribute.name.starts_with("xsi:");
-    });
+    ForEachAttribute(tag, name_end, visit);
   }
+}
+
+// Whether an attribute of tag is named with the xsi prefix.
+bool UsesXsi(std::string_view tag) {
+  bool uses = false;
+  ForEachAttributeOf(tag, [&](const TagAttribute& attribute) {
+    uses = uses || attribute.name.starts_with("xsi:");
+  });
   return uses;
 }
 
@@ -29,11 +30,7 @@ bool UsesUndeclaredXsi(std::string_view tag, const std::vector<NamespaceDeclarat
 
 std::vector<NamespaceDeclaration> NamespaceDeclarations(std::string_view tag) {
   std::vector<NamespaceDeclaration> found;
-  const std::size_t name_end = tag.find_first_of(" \t\n\r/>", 1);
-  if (name_end == std::string_view::npos) {
-    return found;
-  }
-  ForEachAttribute(tag, name_end, [&](const TagAttribute& attribute) {
+  ForEachAttributeOf(tag, [&](const TagAttribute& attribute) {
     const bool prefixed = attribute.name.starts_with(kPrefixDeclaration) &&
                           attribute.name.size() > kPrefixDeclaration.size();
     if (prefixed || attribute.name == "xmlns") {
@@ -67,12 +64,6 @@ void NamespaceMerger::Add(std::string_view gpx_start_tag) {
   }
   std::vector<NamespaceDeclaration> declarations = PrefixDeclarations(gpx_start_tag);
   PrefixRenames& renames = renames_.emplace_back();
-  if (first && UsesUndeclaredXsi(gpx_start_tag, declarations)) {
-    // Many writers put xsi:schemaLocation on the root without declaring xsi, which XML readers
-    // refuse; the prefix has only ever meant one namespace, so the merged tag declares it.
-    bound_.emplace("xsi", kSchemaInstance);
-    missing_ += " xmlns:xsi=\"" + std::string(kSchemaInstance) + "\"";
-  }
   const auto declared_here = [&](std::string_view prefix) {
     for (const NamespaceDeclaration& declaration : declarations) {
       if (declaration.prefix == prefix) {
@@ -81,6 +72,12 @@ void NamespaceMerger::Add(std::string_view gpx_start_tag) {
     }
     return false;
   };
+  if (first && !declared_here("xsi") && UsesXsi(gpx_start_tag)) {
+    // Many writers put xsi:schemaLocation on the root without declaring xsi, which XML readers
+    // refuse; the prefix has only ever meant one namespace, so the merged tag declares it.
+    bound_.emplace("xsi", kSchemaInstance);
+    missing_ += " xmlns:xsi=\"" + std::string(kSchemaInstance) + "\"";
+  }
   for (const NamespaceDeclaration& declaration : declarations) {
     const auto known = bound_.find(declaration.prefix);
     if (known != bound_.end() && known->second == declaration.name) {

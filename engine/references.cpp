@@ -7,9 +7,6 @@
 namespace geoplait {
 namespace {
 
-// Longer references are not written; a '&' that runs this far without a ';' is not one.
-constexpr std::size_t kLongest = 64;
-
 bool IsXmlCharacter(std::uint32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
@@ -32,7 +29,7 @@ Reference CharacterReference(std::string_view text, std::size_t& length) {
   std::uint32_t value = 0;
   for (; i < text.size() && text[i] != ';'; ++i) {
     const int digit = DigitValue(text[i], hex);
-    if (digit < 0 || i >= kLongest) {
+    if (digit < 0 || i >= kLongestReference) {
       return Reference::kInvalid;
     }
     // Past the last character, the value only needs to stay past it.
@@ -59,7 +56,7 @@ Reference CheckReference(std::string_view text, bool any_entity, std::size_t& le
   }
   std::size_t i = 1;
   for (; i < text.size() && text[i] != ';'; ++i) {
-    if (!kNameBytes[static_cast<unsigned char>(text[i])] || i >= kLongest) {
+    if (!kNameBytes[static_cast<unsigned char>(text[i])] || i >= kLongestReference) {
       return Reference::kInvalid;
     }
   }
@@ -76,6 +73,19 @@ Reference CheckReference(std::string_view text, bool any_entity, std::size_t& le
   }
   length = i + 1;
   return Reference::kValid;
+}
+
+std::size_t FirstBadReference(std::string_view text, bool any_entity, Reference& verdict) {
+  std::size_t length = 0;
+  for (std::size_t at = text.find('&'); at != std::string_view::npos;
+       at = text.find('&', at + length)) {
+    verdict = CheckReference(text.substr(at), any_entity, length);
+    if (verdict != Reference::kValid) {
+      return at;
+    }
+  }
+  verdict = Reference::kValid;
+  return text.size();
 }
 
 }  // namespace geoplait

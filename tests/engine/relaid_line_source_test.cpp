@@ -61,6 +61,10 @@ void ExpectLines(const std::string& bytes, const Lines& expected) {
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
+// A comment long enough to take what follows it past the decoder's look at an input's head,
+// which hands the head on whole: after it, read blocks may end anywhere.
+const std::string kPastTheHead = "<!--" + std::string(1100, 'c') + "-->";
+
 TEST(Relayout, AWholeFileOnOneLine) {
   ExpectLines(
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?><gpx version=\"1.1\" "
@@ -133,14 +137,16 @@ TEST(Relayout, OnlyTheLinesNotLaidOutChange) {
 
 TEST(Relayout, TextAfterAUnitKeepsTheBlanksBeforeItWhereverABlockEnds) {
   // Blanks between units are layout, but before text they are the text's own, even where
-  // a block ends between the blanks and the text. (A rename keeps every line re-laid out, and
-  // the comment takes the blocks past the decoder's look at the head.)
-  const std::string comment = "<!--" + std::string(1100, 'c') + "-->";
-  const std::string bytes = std::string(kDeclaration) + "\n<gpx>\n" + comment +
+  // a block ends between the blanks and the text. (A rename keeps every line re-laid out.)
+  const std::string bytes = std::string(kDeclaration) + "\n<gpx>\n" + kPastTheHead +
                             "\n<wpt lat=\"1\" lon=\"2\">\n<name>A</name>  more > text</wpt></gpx>";
-  const Lines expected = {
-      kDeclaration,          "<gpx>", comment, "<wpt lat=\"1\" lon=\"2\">", "    <name>A</name>",
-      "  more > text</wpt>", "</gpx>"};
+  const Lines expected = {kDeclaration,
+                          "<gpx>",
+                          kPastTheHead,
+                          "<wpt lat=\"1\" lon=\"2\">",
+                          "    <name>A</name>",
+                          "  more > text</wpt>",
+                          "</gpx>"};
   for (std::size_t block_size = 1; block_size <= bytes.size(); ++block_size) {
     SCOPED_TRACE("blocks of " + std::to_string(block_size));
     const Read read = ReadRelaid(bytes, block_size, {{"a", "b"}});
@@ -398,7 +404,6 @@ TEST(Relayout, RefusesWhatIsNotWellFormedOrNotGpx) {
        "Line 2 of this file is not well-formed XML: text stands before the first element."},
       {head + "<trk>\n<!-- open\n",
        "Line 2 of this file is not well-formed XML: the file ends inside markup."},
-
       {head + "\n<wpt lat=\"1\" lon=\"2\">\n<name>a\x0b</name>\n</wpt></gpx>",
        "Line 3 of this file holds the control character U+000B, which XML does not allow."},
       {head + "\n<name>a" + std::string(1, '\0') + "</name>\n</gpx>",
@@ -464,25 +469,23 @@ class FailingByteSource final : public ByteSource {
 };
 
 TEST(Relayout, AReferenceXmlDoesNotKnowIsRefusedAlikeWhereverABlockEnds) {
-  // Past the decoder's look at the head, so that the blocks may end inside the reference.
-  const std::string comment = "<!--" + std::string(1100, 'c') + "-->";
   const struct {
     std::string bytes;
     std::string detail;
   } cases[] = {
-      {std::string(kDeclaration) + "\n<gpx>" + comment +
+      {std::string(kDeclaration) + "\n<gpx>" + kPastTheHead +
            "\n<wpt lat=\"1\" lon=\"2\">\n"
            "<name>ab  &bogus; cd</name>\n</wpt>\n</gpx>\n",
        "Line 4 of this file is not well-formed XML: a \"&\" does not begin a reference that XML "
        "knows, such as \"&amp;\"."},
       // The first problem counts, though the decoder may see the later one first.
-      {std::string(kDeclaration) + "\n<gpx>" + comment +
+      {std::string(kDeclaration) + "\n<gpx>" + kPastTheHead +
            "\n<wpt lat=\"1\" lon=\"2\">\n"
            "<name>  &  x\xFF</name>\n</wpt>\n</gpx>\n",
        "Line 4 of this file is not well-formed XML: a \"&\" does not begin a reference that XML "
        "knows, such as \"&amp;\"."},
       // Text before the root is refused for itself, before its reference is looked at.
-      {std::string(kDeclaration) + comment + "\n  ab &x; <gpx/>\n",
+      {std::string(kDeclaration) + kPastTheHead + "\n  ab &x; <gpx/>\n",
        "Line 2 of this file is not well-formed XML: text stands before the first element."},
   };
   for (const auto& c : cases) {
@@ -496,9 +499,7 @@ TEST(Relayout, AReferenceXmlDoesNotKnowIsRefusedAlikeWhereverABlockEnds) {
 }
 
 TEST(Relayout, BlanksThatEndTheFileCountAsItsLastLineWhereverABlockEnds) {
-  // Past the decoder's look at the head, so that the blocks may cut the blanks.
-  const std::string bytes =
-      "<?xml version=\"1.0\"?>\n<gpx><!--" + std::string(1100, 'c') + "-->\n<trk>\n  ";
+  const std::string bytes = "<?xml version=\"1.0\"?>\n<gpx>" + kPastTheHead + "\n<trk>\n  ";
   for (const std::size_t block_size :
        {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{128 * 1024}}) {
     SCOPED_TRACE("blocks of " + std::to_string(block_size));
