@@ -1,6 +1,7 @@
 #include "laid_out_lines.h"
 
 #include "byte_search.h"
+#include "gpx_sections.h"
 #include "line_source.h"
 #include "point_tags.h"
 
@@ -381,6 +382,62 @@ bool TakeLine(const char* line, const char* end, ElementStack& stack, bool& clos
                             static_cast<int>(tag_end - line));
 }
 
+// The root's own extensions element, whose start and end tags the passes leave out of the
+// merged file, where one extensions element holds the children of every input's.
+constexpr std::string_view kExtensionsName = "extensions";
+
+// The line's bytes from its first that is not a blank.
+std::string_view Content(const char* line, int n) {
+  int p = 0;
+  while (p < n && IsBlank(line[p])) {
+    ++p;
+  }
+  return std::string_view(line + p, static_cast<std::size_t>(n - p));
+}
+
+// Whether a line at depth, one at the root's level, may be taken here: not where a child of
+// the root declares namespaces, whose own default namespace may take it out of GPX, nor where
+// the root's extensions element shares its tags' lines with anything, since the passes drop
+// those lines whole. Both are the re-layout's.
+bool IsPlainAtRootLevel(const char* line, int n, std::size_t depth) {
+  const std::string_view content = Content(line, n);
+  if (depth == 1) {
+    if (content.find("xmlns") != std::string_view::npos) {
+      return false;
+    }
+    const std::string_view tag = content.substr(0, 1 + kExtensionsName.size() + 1);
+    const bool extensions = tag.size() == 1 + kExtensionsName.size() + 1 && tag[0] == '<' &&
+                            tag.substr(1, kExtensionsName.size()) == kExtensionsName &&
+                            (IsBlank(tag.back()) || tag.back() == '>' || tag.back() == '/');
+    return !extensions || content == "<extensions>" || content == "<extensions/>";
+  }
+  return !content.ends_with("</extensions>") || content == "</extensions>";
+}
+
+// What a line taken at depth does at the root's level, which the line has left at depth
+// after.
+std::uint8_t RootLevelMark(const char* line, int n, std::size_t depth, std::size_t after,
+                           bool closes_root) {
+  if (closes_root) {
+    return kMarkClosesRoot;
+  }
+  const std::uint8_t closes = after == 1 ? kMarkClosesChild : 0;
+  if (depth == 2) {
+    return closes;
+  }
+  const std::string_view content = Content(line, n);
+  if (content.size() < 2 || content[0] != '<' || content[1] == '/' || content[1] == '!' ||
+      content[1] == '?') {
+    return 0;  // text, or a comment
+  }
+  std::size_t end = 1;
+  while (end < content.size() && !IsBlank(content[end]) && content[end] != '>' &&
+         content[end] != '/') {
+    ++end;
+  }
+  return OpensChildMark(RootChildNamed(content.substr(1, end - 1))) | closes;
+}
+
 }  // namespace
 
 LaidOutRun TakeLaidOutLines(const char* text, std::size_t size, ElementStack& stack,
@@ -406,7 +463,10 @@ LaidOutRun TakeLaidOutLines(const char* text, std::size_t size, ElementStack& st
     bool closes_root = false;
     int n;
     int advance;
-    if (shapes != nullptr && size - pos >= LineShapes::kRoomNeeded &&
+    // Sections begin and end at the root's level: lines there are looked at one by one.
+    const std::size_t depth = stack.Depth();
+    const bool root_level = depth == 1 || (depth == 2 && stack.TopEquals(kExtensionsName));
+    if (!root_level && shapes != nullptr && size - pos >= LineShapes::kRoomNeeded &&
         shapes->TakeExpected(line, size - pos, stack, closes_root, n, advance)) {
       // A line of the shape that followed the last one before.
     } else if (LoadMasks(line, masks)) {
@@ -418,7 +478,8 @@ LaidOutRun TakeLaidOutLines(const char* text, std::size_t size, ElementStack& st
         break;
       }
       advance = c == '\n' ? 1 : c == '\r' && line[n + 1] == '\n' ? 2 : 0;
-      if (advance == 0 || !TakeShortLine(line, n, masks, stack, closes_root)) {
+      if (advance == 0 || (root_level && !IsPlainAtRootLevel(line, n, depth)) ||
+          !TakeShortLine(line, n, masks, stack, closes_root)) {
         run.stop = LaidOutRun::Stop::kNotLaidOut;
         break;
       }
@@ -440,6 +501,7 @@ LaidOutRun TakeLaidOutLines(const char* text, std::size_t size, ElementStack& st
       n = static_cast<int>(end - pos);
       advance = text[end] == '\n' ? 1 : text[end] == '\r' && text[end + 1] == '\n' ? 2 : 0;
       if (advance == 0 || end - pos >= kMaxPieceLength ||
+          (root_level && !IsPlainAtRootLevel(line, n, depth)) ||
           !TakeLine(line, text + end, stack, closes_root)) {
         run.stop = LaidOutRun::Stop::kNotLaidOut;
         break;
@@ -448,7 +510,9 @@ LaidOutRun TakeLaidOutLines(const char* text, std::size_t size, ElementStack& st
         shapes->Forget();
       }
     }
-    lines[count++] = {static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(n + advance)};
+    const std::uint8_t mark =
+        depth <= 2 ? RootLevelMark(line, n, depth, stack.Depth(), closes_root) : 0;
+    lines[count++] = {static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(n + advance), mark};
     pos += static_cast<std::size_t>(n + advance);
     if (closes_root) {
       run.stop = LaidOutRun::Stop::kRootClosed;
@@ -460,15 +524,27 @@ LaidOutRun TakeLaidOutLines(const char* text, std::size_t size, ElementStack& st
   return run;
 }
 
-bool IsLaidOutLastLine(std::string_view line, ElementStack& stack, bool& closes_root) {
+bool IsLaidOutLastLine(std::string_view line, ElementStack& stack, bool& closes_root,
+                       std::uint8_t& mark) {
   closes_root = false;
+  mark = 0;
   const char* begin = line.data();
   const char* end = begin + line.size();
   if (line.size() >= kMaxPieceLength || stack.Empty() ||
       FirstStopFrom(begin, 0, line.size()) != line.size()) {
     return false;
   }
-  return TakeLine(begin, end, stack, closes_root);
+  const std::size_t depth = stack.Depth();
+  const int n = static_cast<int>(line.size());
+  const bool root_level = depth == 1 || (depth == 2 && stack.TopEquals(kExtensionsName));
+  if ((root_level && !IsPlainAtRootLevel(begin, n, depth)) ||
+      !TakeLine(begin, end, stack, closes_root)) {
+    return false;
+  }
+  if (depth <= 2) {
+    mark = RootLevelMark(begin, n, depth, stack.Depth(), closes_root);
+  }
+  return true;
 }
 
 }  // namespace geoplait

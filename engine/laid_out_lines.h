@@ -5,6 +5,7 @@
 #include "line_source.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace geoplait {
@@ -30,7 +31,8 @@ struct LaidOutRun {
 // are matched against the stack, which follows them. Lines that this check does not know, in
 // the layout or not, are left to the re-layout, which knows every line.
 //
-// Each line taken is entered in lines, which holds capacity of them. Lines of a shape seen
+// Each line taken is entered in lines, which holds capacity of them, with what it does at the
+// root's level (KnownLine::mark). Lines of a shape seen
 // before are taken by their shape, and shapes are learned, where shapes is not null; what is
 // taken is the same either way.
 //
@@ -38,7 +40,9 @@ struct LaidOutRun {
 LaidOutRun TakeLaidOutLines(const char* text, std::size_t size, ElementStack& stack,
                             KnownLine* lines, std::size_t capacity, LineShapes* shapes);
 
-// The same check for the input's last line, which has no line end.
-bool IsLaidOutLastLine(std::string_view line, ElementStack& stack, bool& closes_root);
+// The same check for the input's last line, which has no line end, and what the line does at
+// the root's level (LineSource::Mark()).
+bool IsLaidOutLastLine(std::string_view line, ElementStack& stack, bool& closes_root,
+                       std::uint8_t& mark);
 
 }  // namespace geoplait

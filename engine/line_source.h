@@ -21,6 +21,7 @@ inline constexpr std::size_t kMaxPieceLength = 5119;
 struct KnownLine {
   std::uint16_t length;
   std::uint16_t advance;
+  std::uint8_t mark = 0;  // for the first piece of a line: what it does at the root's level
 };
 
 // The lines of one open input, one piece at a time.
@@ -42,6 +43,7 @@ class LineSource {
         const KnownLine line = *known_++;
         line_ = std::string_view(block_ + pos_, line.length);
         ends_physical_line_ = line.advance != line.length;
+        mark_ = line.mark;
         pos_ += line.advance;
         return true;
       }
@@ -55,12 +57,14 @@ class LineSource {
       if (next != 0 && stop - pos_ < kMaxPieceLength) {
         line_ = std::string_view(block_ + pos_, stop - pos_);
         ends_physical_line_ = true;
+        mark_ = 0;
         pos_ = next;
         return true;
       }
     }
     line_ = {};
     ends_physical_line_ = false;
+    mark_ = 0;
     return ReadPiece();
   }
 
@@ -71,6 +75,11 @@ class LineSource {
   // Whether the piece last delivered ended its physical line (at a line feed or at the end
   // of the input), so that a copy of it is followed by a line end.
   bool EndsPhysicalLine() const { return ends_physical_line_; }
+
+  // What the piece last delivered does at the level of the gpx element's children
+  // (kMarkChildBits and the others), where the source knows the structure of its input: 0 for
+  // a source that reads lines as they stand, and for any piece but a line's first.
+  std::uint8_t Mark() const { return mark_; }
 
   // 0, or the errno value of a read that failed for another reason than the end of input.
   virtual int Error() const = 0;
@@ -84,9 +93,10 @@ class LineSource {
   // or returns false as ReadLine() does. The piece is empty and ends no line on entry.
   virtual bool ReadPiece() = 0;
 
-  void SetLine(std::string_view line, bool ends_physical_line) {
+  void SetLine(std::string_view line, bool ends_physical_line, std::uint8_t mark = 0) {
     line_ = line;
     ends_physical_line_ = ends_physical_line;
+    mark_ = mark;
   }
 
   // The block as the source read it, and the part not yet delivered: pos_ to len_. A source
@@ -127,6 +137,7 @@ class LineSource {
 
   std::string_view line_;
   bool ends_physical_line_ = false;
+  std::uint8_t mark_ = 0;
 };
 
 }  // namespace geoplait

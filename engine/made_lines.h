@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -21,7 +22,10 @@ class MadeLines {
   void BeginLine() {
     line_start_ = size_;
     line_feeds_ = false;
+    mark_ = 0;
   }
+  // Notes what the open line does at the root's level (LineSource::Mark()).
+  void MarkOpenLine(std::uint8_t mark) { mark_ |= mark; }
   void Append(std::string_view text) {
     if (text.empty()) {
       return;
@@ -66,15 +70,17 @@ class MadeLines {
       EndLongLine();
     } else {
       const auto length = static_cast<std::uint16_t>(size_ - line_start_);
-      lines_.push_back({length, static_cast<std::uint16_t>(length + 1)});
+      lines_.push_back({length, static_cast<std::uint16_t>(length + 1), mark_});
     }
     data_[size_++] = '\n';
     ended_size_ = size_;
     line_start_ = size_;
+    mark_ = 0;
   }
-  void AddLine(std::string_view text) {
+  void AddLine(std::string_view text, std::uint8_t mark = 0) {
     BeginLine();
     AppendText(text);
+    mark_ = mark;
     EndLine();
   }
 
@@ -112,6 +118,7 @@ class MadeLines {
   void EndLongLine() {
     std::size_t start = line_start_;
     const char* const text = data_.get();
+    const std::size_t first = lines_.size();
     for (;;) {
       const void* line_feed = std::memchr(text + start, '\n', size_ - start);
       const std::size_t stop =
@@ -124,6 +131,7 @@ class MadeLines {
       lines_.push_back(
           {static_cast<std::uint16_t>(stop - start), static_cast<std::uint16_t>(stop - start + 1)});
       if (line_feed == nullptr) {
+        lines_[first].mark = mark_;
         return;
       }
       start = stop + 1;
@@ -139,6 +147,7 @@ class MadeLines {
   std::size_t line_start_ = 0;
   std::size_t ended_size_ = 0;
   bool line_feeds_ = false;  // the open line may hold line feeds
+  std::uint8_t mark_ = 0;    // of the open line
   std::vector<KnownLine> lines_;
 };
 

@@ -1,5 +1,6 @@
 #include "markup_relayout.h"
 
+#include "gpx_sections.h"
 #include "line_test_guard.h"
 #include "namespace_merger.h"
 #include "point_tags.h"
@@ -135,12 +136,6 @@ std::string_view MarkupRelayout::TagInGeneral(const MarkupToken& token, bool& mo
     keyed_ = Keyed(tag, name, token.kind == MarkupKind::kEmptyElementTag);
     tag = keyed_;
     modified = true;
-  } else if (IsTrackName(name) && tag != "<trk>" &&
-             IsBlankText(tag.substr(4, tag.size() - (tag.ends_with("/>") ? 6 : 5)))) {
-    // Only blanks after the name: the tag the passes look for. One with attributes stays.
-    keyed_ = "<trk>";
-    tag = keyed_;
-    modified = true;
   }
   return tag;
 }
@@ -266,6 +261,11 @@ bool MarkupRelayout::TakeProlog(const MarkupToken& token, MadeLines& lines) {
     problem_line_ = 0;
     return false;
   }
+  for (const NamespaceDeclaration& declaration : NamespaceDeclarations(root_tag)) {
+    if (declaration.prefix.empty()) {
+      root_namespace_ = declaration.name;
+    }
+  }
   lines.BeginLine();
   lines.Append(byte_order_mark_);
   if (!has_declaration_) {
@@ -283,7 +283,7 @@ bool MarkupRelayout::TakeProlog(const MarkupToken& token, MadeLines& lines) {
     tag.erase(slash, 1);
     gpx_start_tag_.erase(gpx_start_tag_.rfind('/'), 1);
     lines.AddLine(tag);
-    lines.AddLine("</gpx>");
+    lines.AddLine("</gpx>", kMarkClosesRoot);
     stage_ = Stage::kAfterRoot;
   } else {
     lines.AddLine(tag);
@@ -311,35 +311,24 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
         problem_line_ = token.line;
         return false;
       }
-      const bool track_with_declarations = declarations_for_children_.empty() &&
-                                           IsTrackName(name) && tag != "<trk>" &&
-                                           HoldsOnlyDeclarations(tag, name.size());
-      tag = WithDeclarationsForChildren(tag, modified);
-      if (track_with_declarations) {
-        declarations_for_children_ = NamespaceDeclarations(tag);
-        tag = "<trk>";
-        modified = true;
+      if (stack_.Depth() == 1) {
+        TakeRootChild(token, tag, modified, lines);
+        return true;
       }
+      tag = WithDeclarationsForChildren(tag, modified);
       StartUnit(tag, Unit::kOpenStart, stack_.Depth(), modified, false, lines);
       leaf_text_at_ = lines.OpenLine().size();
       stack_.Push(token.name);
-      if (track_with_declarations) {
-        children_depth_ = stack_.Depth();
-      }
       return true;
     }
     case MarkupKind::kEmptyElementTag: {
-      std::string_view tag = WithDeclarationsForChildren(Tag(token, modified), modified);
-      if (const std::string_view name = TagName(tag);
-          IsTrackName(name) && tag != "<trk>" && HoldsOnlyDeclarations(tag, name.size())) {
-        tag = "<trk>";  // with nothing in it to declare them for
-      }
-      if (tag == "<trk>") {
-        // An empty track, opened and closed on one line.
-        StartUnit("<trk></trk>", Unit::kComplete, stack_.Depth(), true, false, lines);
+      const std::string_view tag = Tag(token, modified);
+      if (stack_.Depth() == 1) {
+        TakeRootChild(token, tag, modified, lines);
         return true;
       }
-      StartUnit(tag, Unit::kComplete, stack_.Depth(), modified, false, lines);
+      StartUnit(WithDeclarationsForChildren(tag, modified), Unit::kComplete, stack_.Depth(),
+                modified, false, lines);
       return true;
     }
     case MarkupKind::kEndTag: {
@@ -353,9 +342,13 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
       if (stack_.Depth() == 1) {
         FinishUnit(lines);
         stack_.Pop();
-        // The passes know the end of an input only by a line that is exactly this.
-        lines.AddLine("</gpx>");
+        // Alone on its line, as the passes know it.
+        lines.AddLine("</gpx>", kMarkClosesRoot);
         stage_ = Stage::kAfterRoot;
+        return true;
+      }
+      if (stack_.Depth() == 2) {
+        TakeRootChildEnd(token, lines);
         return true;
       }
       TakeEndTag(Tag(token, modified), modified, lines);
@@ -391,6 +384,79 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
                   "a declaration stands inside the <" + std::string(stack_.Top()) + "> element");
   }
   return true;
+}
+
+void MarkupRelayout::TakeRootChild(const MarkupToken& token, std::string_view tag, bool modified,
+                                   MadeLines& lines) {
+  const bool empty = token.kind == MarkupKind::kEmptyElementTag;
+  const std::string_view name = TagName(tag);
+  RootChild child = RootChildNamed(name);
+  if (child != RootChild::kForeign) {
+    for (const NamespaceDeclaration& declaration : NamespaceDeclarations(tag)) {
+      if (declaration.prefix.empty() && declaration.name != root_namespace_) {
+        child = RootChild::kForeign;
+      }
+    }
+  }
+  Unit unit = empty ? Unit::kComplete : Unit::kOpenStart;
+  const std::string_view attributes =
+      tag.substr(1 + name.size(), tag.size() - 1 - name.size() - (empty ? 2 : 1));
+  if (child == RootChild::kTrack && !attributes.empty()) {
+    // A track's start tag stands as "<trk>", so that its children carry every namespace they
+    // use and may stand under another track's. One with other attributes than declarations
+    // stays as it is.
+    const bool only_declarations = HoldsOnlyDeclarations(tag, name.size());
+    if (only_declarations && !empty) {
+      declarations_for_children_ = NamespaceDeclarations(tag);
+      children_depth_ = 2;
+    }
+    if (only_declarations || IsBlankText(attributes)) {
+      tag = "<trk>";
+      modified = true;
+    }
+  }
+  if (child == RootChild::kTrack && empty && tag == "<trk>") {
+    // An empty track, opened and closed on one line.
+    tag = "<trk></trk>";
+    modified = true;
+    unit = Unit::kComplete;
+  }
+  if (child == RootChild::kExtensions) {
+    // The passes leave out the root's extensions tags, whose lines hold nothing else, and put
+    // the children of every input's into one: what the tag declares, its children declare.
+    if (!empty && !attributes.empty()) {
+      declarations_for_children_ = NamespaceDeclarations(tag);
+      children_depth_ = declarations_for_children_.empty() ? 0 : 2;
+    }
+    if (!attributes.empty()) {
+      tag = empty ? "<extensions/>" : "<extensions>";
+      modified = true;
+    }
+    unit = Unit::kComplete;
+  }
+  StartUnit(tag, unit, 1, modified, false, lines);
+  lines.MarkOpenLine(OpensChildMark(child) | (empty ? kMarkClosesChild : 0));
+  if (!empty) {
+    leaf_text_at_ = lines.OpenLine().size();
+    stack_.Push(token.name);
+  }
+}
+
+void MarkupRelayout::TakeRootChildEnd(const MarkupToken& token, MadeLines& lines) {
+  bool modified = false;
+  const std::string_view tag = Tag(token, modified);
+  std::string_view name = tag.substr(2, tag.size() - 3);
+  while (!name.empty() && IsBlank(name.back())) {
+    name.remove_suffix(1);
+  }
+  if (name == "extensions") {
+    // On a line of its own, which the passes leave out.
+    StartUnit(tag, Unit::kComplete, 1, modified, false, lines);
+    stack_.Pop();
+  } else {
+    TakeEndTag(tag, modified, lines);
+  }
+  lines.MarkOpenLine(kMarkClosesChild);
 }
 
 void MarkupRelayout::TakeBlankText(std::string_view content) {

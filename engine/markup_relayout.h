@@ -1,6 +1,7 @@
 #pragma once
 
 #include "element_stack.h"
+#include "gpx_sections.h"
 #include "made_lines.h"
 #include "markup_lexer.h"
 #include "namespace_merger.h"
@@ -39,7 +40,8 @@ class MarkupRelayout {
           TakeText(token.text, lines);
           return true;
         case MarkupKind::kStartTag:
-          if (!NeedsTagWork(token) && !IsGpxName(token.name)) {
+          // The root's children begin and end sections: they are marked in general.
+          if (!NeedsTagWork(token) && !IsGpxName(token.name) && stack_.Depth() > 1) {
             StartUnit(token.text, Unit::kOpenStart, stack_.Depth(), false, false, lines);
             leaf_text_at_ = lines.OpenLine().size();
             stack_.Push(token.name);
@@ -47,7 +49,7 @@ class MarkupRelayout {
           }
           break;
         case MarkupKind::kEndTag:
-          if (!NeedsTagWork(token) && stack_.Depth() > 1 && stack_.TopEquals(token.name)) {
+          if (!NeedsTagWork(token) && stack_.Depth() > 2 && stack_.TopEquals(token.name)) {
             TakeEndTag(token.text, false, lines);
             return true;
           }
@@ -70,8 +72,8 @@ class MarkupRelayout {
   // Named in the declaration that an input without one is given.
   void SetMergedEncoding(std::string name) { merged_encoding_ = std::move(name); }
   // Whether the lines that follow may be taken as they stand: not where tags are renamed
-  // (known once the gpx start tag has been taken), nor inside a track whose start tag
-  // declared namespaces.
+  // (known once the gpx start tag has been taken), nor inside a track or the root's
+  // extensions whose start tag declared namespaces.
   bool LeavesLinesAsTheyStand() const {
     return renames_.empty() && declarations_for_children_.empty();
   }
@@ -96,6 +98,12 @@ class MarkupRelayout {
   bool TakeProlog(const MarkupToken& token, MadeLines& lines);
   bool TakeBodyInGeneral(const MarkupToken& token, MadeLines& lines);
   bool TakeAfterRoot(const MarkupToken& token);
+  // A start or empty-element tag of a child of the root, which begins a section or goes with
+  // one: marked for the passes, in the form they need.
+  void TakeRootChild(const MarkupToken& token, std::string_view tag, bool modified,
+                     MadeLines& lines);
+  // The end tag of a child of the root.
+  void TakeRootChildEnd(const MarkupToken& token, MadeLines& lines);
   // Whether the root, named name, is a gpx element; drops the prefixes of its namespace from
   // the names of this input's elements, and from tag, its start tag.
   bool TakeRootNamespace(std::string_view name, std::string& tag);
@@ -188,10 +196,8 @@ class MarkupRelayout {
   // Whether a tag needs more than to be copied: joined onto one line, keyed, or renamed.
   [[gnu::always_inline]] bool NeedsTagWork(const MarkupToken& token) const {
     return token.has_line_feed || !renames_.empty() || !declarations_for_children_.empty() ||
-           (token.kind != MarkupKind::kEndTag &&
-            ((IsPointOrBounds(token.name) && !LooksKeyed(token.text, token.name.size())) ||
-             // Any other tag of a track than "<trk>" is longer.
-             (IsTrackName(token.name) && token.text.size() != 5)));
+           (token.kind != MarkupKind::kEndTag && IsPointOrBounds(token.name) &&
+            !LooksKeyed(token.text, token.name.size()));
   }
   // A quick look at a point or bounds tag that the lexer has taken: whether every '=' stands
   // straight after a name and before a '"', with no single quote about. A doubt goes to the
@@ -266,6 +272,9 @@ class MarkupRelayout {
   std::string prolog_;
   bool has_declaration_ = false;
   std::string gpx_start_tag_;
+  // The namespace of the root's unprefixed children: a child that declares another is none of
+  // GPX's.
+  std::string root_namespace_;
 
   // The unit in hand is the open line of the made lines, built in place.
   Unit unit_kind_ = Unit::kNone;
@@ -290,7 +299,8 @@ class MarkupRelayout {
   std::string keyed_;
   std::string children_tag_;
 
-  // What a track's start tag declared, for its children (at this depth).
+  // What the start tag of a track or of the root's extensions declared, for its children (at
+  // this depth).
   std::vector<NamespaceDeclaration> declarations_for_children_;
   std::size_t children_depth_ = 0;
   std::string guarded_;

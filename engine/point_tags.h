@@ -19,8 +19,8 @@ inline bool IsPointOrBounds(std::string_view name) {
   }
 }
 
-// The passes find an input's tracks by a line holding "<trk>", so a track's start tag must
-// stand exactly so: "<trk >", "<trk\n>" or "<trk/>" would leave the track out.
+// A track that is a child of the root gets the start tag "<trk>" (its declarations go to its
+// children), so the line check leaves any other start tag of a track to the re-layout.
 inline bool IsTrackName(std::string_view name) {
   // Asked of every tag that the re-layout takes: no call of memcmp.
   return name.size() == 3 && name[0] == 't' && name[1] == 'r' && name[2] == 'k';

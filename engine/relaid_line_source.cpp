@@ -144,9 +144,11 @@ bool RelaidLineSource::TakeLineAcrossBlocks() {
   if (!more && input_->Error() == 0) {
     // The input's last line, without a line end.
     bool closes_root = false;
-    if (rest > 0 && IsLaidOutLastLine(std::string_view(carry_.get(), rest), stack_, closes_root)) {
+    std::uint8_t mark = 0;
+    if (rest > 0 &&
+        IsLaidOutLastLine(std::string_view(carry_.get(), rest), stack_, closes_root, mark)) {
       ++lines_done_;
-      SetLine(std::string_view(carry_.get(), rest), true);
+      SetLine(std::string_view(carry_.get(), rest), true, mark);
       if (closes_root) {
         relayout_.RootClosed();
       }
@@ -171,7 +173,7 @@ bool RelaidLineSource::TakeLineAcrossBlocks() {
         if (length > 0 && carry_[length - 1] == '\r') {
           --length;
         }
-        SetLine(std::string_view(carry_.get(), length), true);
+        SetLine(std::string_view(carry_.get(), length), true, line.mark);
         if (run.stop == LaidOutRun::Stop::kRootClosed) {
           relayout_.RootClosed();
           StartRelayout();
