@@ -1,5 +1,6 @@
 #include "console_host.h"
 
+#include "command_line.h"
 #include "error_text.h"
 
 #include <cerrno>
@@ -31,6 +32,12 @@ void ConsoleHost::ShowMessage(std::string_view text, std::string_view /*caption*
     std::fputc('\n', stream);
   }
   std::fflush(stream);
+}
+
+void ConsoleHost::Warn(std::string_view text) {
+  std::fprintf(err_, "%s: warning: %.*s\n", kProgramName, static_cast<int>(text.size()),
+               text.data());
+  std::fflush(err_);
 }
 
 std::optional<std::string> ConsoleHost::AskOutputPath() {

@@ -38,6 +38,7 @@ class ConsoleHost final : public MergeHost {
   std::optional<std::string> AskOutputPath() override;
   void PumpWaitingMessages() override {}
   std::time_t Now() const override;
+  void Warn(std::string_view text) override;
 
  private:
   Settings settings_;

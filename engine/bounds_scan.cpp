@@ -1,3 +1,4 @@
+#include "gpx_sections.h"
 #include "line_tests.h"
 #include "merge_engine.h"
 #include "number_reading.h"
@@ -12,8 +13,7 @@ namespace {
 // first on its line.
 bool IsPointLine(std::string_view line, bool relaid) {
   static constexpr std::string_view kPoints[] = {"trkpt ", "wpt "};
-  static constexpr std::string_view kPointsAndRoutePoints[] = {"trkpt ", "wpt ", "rtept "};
-  return relaid ? FirstTagIsOf(line, kPointsAndRoutePoints) : ContainsTagOf(line, kPoints);
+  return relaid ? FirstTagIsOf(line, kPointNames) : ContainsTagOf(line, kPoints);
 }
 
 struct Bounds {
@@ -33,21 +33,25 @@ bool MergeEngine::ScanBounds(double& maxlat, double& maxlon, double& minlat, dou
   Bounds in;
   namespaces_.Clear();
   merged_encoding_.clear();
+  versions_.clear();
   const int count = host_.EntryCount();
+  known_sections_.assign(static_cast<std::size_t>(std::max(count, 0)), KnownSections());
   for (int i = 0; i < count; ++i) {
     const std::string path = host_.EntryText(i);
     std::unique_ptr<LineSource> input = OpenInput(i, path);
     if (!input) {
       namespaces_.Add({});
+      versions_.push_back(GpxVersion::kUnknown);
       result = false;
       continue;
     }
     namespaces_.Add(opened_gpx_start_tag_);
+    versions_.push_back(GpxVersionOf(opened_gpx_start_tag_));
     enum class Kind { kNeither, kBounds, kPoints } kind = Kind::kNeither;
     while (input->ReadLine()) {
       const std::string_view line = input->Line();
       // A line with both a bounds tag and a point tag counts by its bounds.
-      if (Contains(line, "<bounds ")) {
+      if (Contains(line, kBoundsTag)) {
         kind = Kind::kBounds;
         break;
       }

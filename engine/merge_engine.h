@@ -1,15 +1,19 @@
 #pragma once
 
+#include "gpx_sections.h"
+#include "gpx_version.h"
 #include "input_opener.h"
 #include "input_pipeline.h"
 #include "merge_host.h"
 #include "namespace_merger.h"
 #include "output_sink.h"
+#include "section_walk.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace geoplait {
 
@@ -62,7 +66,13 @@ class MergeEngine {
                                double minlon);
 
   // Pass 3: the track section of every input, with "ACTIVE LOG" tracks renamed, and "</gpx>".
+  // Without re-layout only: with it, WriteSection() writes the routes, tracks and extensions.
   bool WriteTracks(OutputSink& out);
+
+  // With re-layout, the passes after the waypoints: the routes, the tracks (with "ACTIVE LOG"
+  // tracks renamed) or the extensions of every input, found by the structure of the inputs.
+  // The extensions of all inputs go into one extensions element.
+  bool WriteSection(OutputSink& out, Section section);
 
   // The metadata time stamp, UTC, "YYYY-MM-DDThh:mm:ssZ". Valid until the next call.
   const char* FormatTimeStamp();
@@ -81,6 +91,19 @@ class MergeEngine {
     return !out.Failed();
   }
   void EndSection(OutputSink& out);
+  // The first input's two header lines and the metadata block.
+  bool WriteHead(LineSource& input, const std::string& path, OutputSink& out, double maxlat,
+                 double maxlon, double minlat, double minlon);
+  // The waypoint section of an input, found as the Parts' line tests find it.
+  bool CopyWaypointLines(LineSource& input, OutputSink& out);
+  // Copies the section of input index, found by structure, from its current line on.
+  bool CopySection(LineSource& input, std::size_t index, Section section, OutputSink& out);
+  // With re-layout, a warning for inputs of another GPX version than the first.
+  void WarnOfOtherVersions();
+  // The first input's version, which the merged file takes.
+  GpxVersion MergedVersion() const {
+    return versions_.empty() ? GpxVersion::kUnknown : versions_.front();
+  }
   void Tell(std::string_view text, int style);
   void ReportWriteFailure();
 
@@ -91,6 +114,14 @@ class MergeEngine {
   // of their gpx start tags, and the merged file's encoding, the first input's.
   NamespaceMerger namespaces_;
   std::string merged_encoding_;
+  // The GPX version of every input, from its gpx start tag, and the merged file's.
+  std::vector<GpxVersion> versions_;
+  // What the passes have learnt of the sections of every input.
+  std::vector<KnownSections> known_sections_;
+  // The numbers given to "ACTIVE LOG" tracks so far in the pass that writes the tracks.
+  std::int64_t track_counter_ = 0;
+  // Whether the merged file's extensions element has been opened.
+  bool extensions_open_ = false;
   // The gpx start tag of the input that the bounds scan opened last.
   std::string opened_gpx_start_tag_;
   // The output while a run writes it, so that every message can first flush it.

@@ -35,6 +35,10 @@ class MergeHost {
 
   // Seconds since 1970-01-01T00:00:00Z, for the merged file's time stamp.
   virtual std::time_t Now() const = 0;
+
+  // Something the user may want to know of a merge that goes on, such as inputs of another GPX
+  // version than the first. The desktop program tells no more than its messages.
+  virtual void Warn(std::string_view /*text*/) {}
 };
 
 }  // namespace geoplait

@@ -43,6 +43,9 @@ bool MergeEngine::CmMergeFiles() {
     Tell(kCannotMergeMessage, kStyleNoIcon);
     return false;
   }
+  if (options_.relayout) {
+    WarnOfOtherVersions();
+  }
   const std::optional<std::string> output_path = host_.AskOutputPath();
   if (!output_path) {
     return false;
@@ -64,7 +67,15 @@ bool MergeEngine::CmMergeFiles() {
 
   host_.PumpWaitingMessages();
 
-  bool complete = WriteHeaderAndWaypoints(out, maxlat, maxlon, minlat, minlon) && WriteTracks(out);
+  bool complete = WriteHeaderAndWaypoints(out, maxlat, maxlon, minlat, minlon);
+  if (options_.relayout) {
+    // Each section of every input in turn, in the order that GPX requires.
+    complete = complete && WriteSection(out, Section::kRoutes) &&
+               WriteSection(out, Section::kTracks) && WriteSection(out, Section::kExtensions) &&
+               Emit(out, "</gpx>");
+  } else {
+    complete = complete && WriteTracks(out);
+  }
   // The file is closed before success is told: a failed close means a file that may not be
   // whole, and that must not be reported as created.
   if (complete) {
@@ -79,6 +90,27 @@ bool MergeEngine::CmMergeFiles() {
   }
   out.Close();
   return complete;
+}
+
+void MergeEngine::WarnOfOtherVersions() {
+  const GpxVersion merged = MergedVersion();
+  if (merged == GpxVersion::kUnknown) {
+    return;
+  }
+  std::string others;
+  GpxVersion other = GpxVersion::kUnknown;
+  for (std::size_t i = 1; i < versions_.size(); ++i) {
+    if (versions_[i] != GpxVersion::kUnknown && versions_[i] != merged) {
+      others += others.empty() ? "" : ", ";
+      others += host_.EntryText(static_cast<int>(i));
+      other = versions_[i];
+    }
+  }
+  if (!others.empty()) {
+    host_.Warn("GPX " + std::string(VersionNumber(other)) + " merged into a GPX " +
+               std::string(VersionNumber(merged)) +
+               " file, the version of the first input: " + others);
+  }
 }
 
 int MergeEngine::OpenOutput(const std::string& output_path) const {

@@ -1,7 +1,9 @@
 #include "line_tests.h"
 #include "merge_engine.h"
 #include "number_reading.h"
+#include "track_names.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -9,11 +11,10 @@
 namespace geoplait {
 namespace {
 
-constexpr std::string_view kActiveLogName = "<name>ACTIVE LOG";
-constexpr std::string_view kNameTag = "<name>";
-
-std::string BoundsLine(double maxlat, double maxlon, double minlat, double minlon) {
-  std::string line = "    <bounds maxlat=\"";
+std::string BoundsLine(std::string_view indent, double maxlat, double maxlon, double minlat,
+                       double minlon) {
+  std::string line(indent);
+  line += "<bounds maxlat=\"";
   line += FormatBoundsValue(maxlat);
   line += "\" maxlon=\"";
   line += FormatBoundsValue(maxlon);
@@ -25,87 +26,100 @@ std::string BoundsLine(double maxlat, double maxlon, double minlat, double minlo
   return line;
 }
 
-// "UnnamedTrk" and the counter with at least six digits.
-std::string UnnamedTrackName(std::int64_t number) {
-  char digits[32];
-  std::snprintf(digits, sizeof digits, "%06lld", static_cast<long long>(number));
-  return std::string("UnnamedTrk") + digits;
-}
-
 }  // namespace
 
 bool MergeEngine::WriteHeaderAndWaypoints(OutputSink& out, double maxlat, double maxlon,
                                           double minlat, double minlon) {
   const int count = host_.EntryCount();
+  // What the passes learn is kept from the bounds scan on; a pass run alone starts knowing none.
+  known_sections_.resize(std::max(known_sections_.size(), static_cast<std::size_t>(count)));
   for (int i = 0; i < count; ++i) {
+    const auto index = static_cast<std::size_t>(i);
+    if (i > 0 && options_.relayout && known_sections_.at(index).Lacks(Section::kWaypoints)) {
+      continue;
+    }
     const std::string path = host_.EntryText(i);
     std::unique_ptr<LineSource> input = OpenInput(i, path);
     if (!input) {
       return false;
     }
-    if (i == 0) {
-      // Exactly two lines, the XML declaration and the gpx start tag; the waypoint search
-      // starts on the third.
-      int copied = 0;
-      std::string completed;  // the gpx start tag with the namespaces that later inputs need
-      while (copied < 2 && input->ReadLine()) {
-        // The tag is completed where it ends, in the last piece of a line longer than one.
-        const std::string_view line = input->EndsPhysicalLine()
-                                          ? namespaces_.Complete(input->Line(), completed)
-                                          : input->Line();
-        if (!Emit(out, line, input->EndsPhysicalLine())) {
-          return false;
-        }
-        if (input->EndsPhysicalLine()) {
-          ++copied;
-        }
-      }
-      // A read error in the header must stop the pass before the metadata is written.
-      if (InputFailed(*input, path)) {
-        return false;
-      }
-      if (!(maxlat > 90.0)) {
-        const bool written =
-            Emit(out, "") && Emit(out, "  <metadata>") &&
-            Emit(out, "    <link href=\"http://www.garmin.com\">") &&
-            Emit(out, "      <text>Garmin International</text>") && Emit(out, "    </link>") &&
-            Emit(out, std::string("    <time>") + FormatTimeStamp() + "</time>") &&
-            Emit(out, BoundsLine(maxlat, maxlon, minlat, minlon)) && Emit(out, "  </metadata>");
-        if (!written) {
-          return false;
-        }
-      }
-    }
-    // With re-layout, routes that stand before the first track begin the section too.
-    bool found = false;
-    while (input->ReadLine()) {
-      const std::string_view line = input->Line();
-      if (Contains(line, "<wpt") || (options_.relayout && Contains(line, "<rte"))) {
-        found = true;
-        break;
-      }
-      if (Contains(line, "<trk>")) {
-        break;
-      }
-    }
-    if (found) {
-      if (!Emit(out, input->Line(), input->EndsPhysicalLine())) {
-        return false;
-      }
-      while (input->ReadLine()) {
-        const std::string_view line = input->Line();
-        if (IsClosingGpxTag(line) || Contains(line, "<trk>")) {
-          break;
-        }
-        if (!Emit(out, line, input->EndsPhysicalLine())) {
-          return false;
-        }
-      }
-      EndSection(out);
-    }
-    if (InputFailed(*input, path) || out.Failed()) {
+    if (i == 0 && !WriteHead(*input, path, out, maxlat, maxlon, minlat, minlon)) {
       return false;
     }
+    const bool copied = options_.relayout ? CopySection(*input, index, Section::kWaypoints, out)
+                                          : CopyWaypointLines(*input, out);
+    if (!copied || InputFailed(*input, path) || out.Failed()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool MergeEngine::WriteHead(LineSource& input, const std::string& path, OutputSink& out,
+                            double maxlat, double maxlon, double minlat, double minlon) {
+  // Exactly two lines, the XML declaration and the gpx start tag; the waypoint search starts
+  // on the third.
+  int copied = 0;
+  std::string completed;  // the gpx start tag with the namespaces that later inputs need
+  while (copied < 2 && input.ReadLine()) {
+    // The tag is completed where it ends, in the last piece of a line longer than one.
+    const std::string_view line =
+        input.EndsPhysicalLine() ? namespaces_.Complete(input.Line(), completed) : input.Line();
+    if (!Emit(out, line, input.EndsPhysicalLine())) {
+      return false;
+    }
+    if (input.EndsPhysicalLine()) {
+      ++copied;
+    }
+  }
+  // A read error in the header must stop the pass before the metadata is written.
+  if (InputFailed(input, path)) {
+    return false;
+  }
+  if (maxlat > 90.0) {
+    return true;
+  }
+  if (options_.relayout && MergedVersion() == GpxVersion::k1_0) {
+    // GPX 1.0 has no metadata element: what it holds stands in the gpx element itself.
+    return Emit(out, "") && Emit(out, "  <url>http://www.garmin.com</url>") &&
+           Emit(out, "  <urlname>Garmin International</urlname>") &&
+           Emit(out, std::string("  <time>") + FormatTimeStamp() + "</time>") &&
+           Emit(out, BoundsLine("  ", maxlat, maxlon, minlat, minlon));
+  }
+  return Emit(out, "") && Emit(out, "  <metadata>") &&
+         Emit(out, "    <link href=\"http://www.garmin.com\">") &&
+         Emit(out, "      <text>Garmin International</text>") && Emit(out, "    </link>") &&
+         Emit(out, std::string("    <time>") + FormatTimeStamp() + "</time>") &&
+         Emit(out, BoundsLine("    ", maxlat, maxlon, minlat, minlon)) &&
+         Emit(out, "  </metadata>");
+}
+
+bool MergeEngine::CopyWaypointLines(LineSource& input, OutputSink& out) {
+  bool found = false;
+  while (input.ReadLine()) {
+    const std::string_view line = input.Line();
+    if (Contains(line, "<wpt")) {
+      found = true;
+      break;
+    }
+    if (Contains(line, "<trk>")) {
+      break;
+    }
+  }
+  if (found) {
+    if (!Emit(out, input.Line(), input.EndsPhysicalLine())) {
+      return false;
+    }
+    while (input.ReadLine()) {
+      const std::string_view line = input.Line();
+      if (IsClosingGpxTag(line) || Contains(line, "<trk>")) {
+        break;
+      }
+      if (!Emit(out, line, input.EndsPhysicalLine())) {
+        return false;
+      }
+    }
+    EndSection(out);
   }
   return true;
 }
@@ -113,6 +127,7 @@ bool MergeEngine::WriteHeaderAndWaypoints(OutputSink& out, double maxlat, double
 bool MergeEngine::WriteTracks(OutputSink& out) {
   // Runs on across all inputs; every merge starts again at 1.
   std::int64_t track_counter = 0;
+  std::string renamed;
   const int count = host_.EntryCount();
   for (int i = 0; i < count; ++i) {
     const std::string path = host_.EntryText(i);
@@ -137,17 +152,8 @@ bool MergeEngine::WriteTracks(OutputSink& out) {
         if (IsClosingGpxTag(line)) {
           break;
         }
-        const std::size_t at = FindText(line, kActiveLogName);
-        bool written;
-        if (at != std::string_view::npos) {
-          std::string renamed(line.substr(0, at + kNameTag.size()));
-          renamed += UnnamedTrackName(++track_counter);
-          renamed += "</name>";
-          written = Emit(out, renamed, input->EndsPhysicalLine());
-        } else {
-          written = Emit(out, line, input->EndsPhysicalLine());
-        }
-        if (!written) {
+        if (!Emit(out, WithUnnamedTrackName(line, track_counter, renamed),
+                  input->EndsPhysicalLine())) {
           return false;
         }
       }

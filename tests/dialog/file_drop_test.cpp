@@ -165,7 +165,11 @@ class SteppingOpener final : public InputOpener {
 
 TEST(DropFiles, DuringAMergeADropIsRefusedAndTheListStaysAsTheMergeReadsIt) {
   TempDir dir;
-  const std::string input = dir.Write("in.gpx", "<?xml version=\"1.0\"?>\n<gpx>\n</gpx>\n");
+  // A waypoint and a track: the pass for each, and the bounds scan, read it.
+  const std::string input =
+      dir.Write("in.gpx",
+                "<?xml version=\"1.0\"?>\n<gpx>\n<wpt lat=\"1\" lon=\"2\"/>\n<trk>\n"
+                "</trk>\n</gpx>\n");
   const std::string late = dir.Write("late.gpx", "<gpx>\n");
   ScriptedDialogs dialogs;
   dialogs.save_answers.push_back(dir.File("out.gpx"));
@@ -186,7 +190,11 @@ TEST(DropFiles, DuringAMergeADropIsRefusedAndTheListStaysAsTheMergeReadsIt) {
 
 TEST(DropFiles, FilesDroppedJustBeforeAMergeWaitForItsEnd) {
   TempDir dir;
-  const std::string input = dir.Write("in.gpx", "<?xml version=\"1.0\"?>\n<gpx>\n</gpx>\n");
+  // A waypoint and a track: the pass for each, and the bounds scan, read it.
+  const std::string input =
+      dir.Write("in.gpx",
+                "<?xml version=\"1.0\"?>\n<gpx>\n<wpt lat=\"1\" lon=\"2\"/>\n<trk>\n"
+                "</trk>\n</gpx>\n");
   const std::string dropped = dir.Write("dropped.gpx", "<gpx>\n");
   ScriptedDialogs dialogs;
   dialogs.save_answers.push_back(dir.File("out.gpx"));

@@ -58,16 +58,19 @@ TEST(ExitPathsTest, ACloseRequestDuringAMergeClosesTheWindowOnceTheMergeHasRetur
   geoplait::testing::TempDir dir;
   const std::string first = dir.Write("first.gpx",
                                       "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\">\n"
-                                      "<wpt lat=\"47.1\" lon=\"8.1\">\n</wpt>\n</gpx>\n");
+                                      "<wpt lat=\"47.1\" lon=\"8.1\">\n</wpt>\n<trk>\n</trk>\n"
+                                      "</gpx>\n");
   const std::string second = dir.Write("second.gpx",
                                        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\">\n"
-                                       "<wpt lat=\"46.9\" lon=\"7.9\">\n</wpt>\n</gpx>\n");
+                                       "<wpt lat=\"46.9\" lon=\"7.9\">\n</wpt>\n<trk>\n</trk>\n"
+                                       "</gpx>\n");
   const std::string output = dir.File("merged.gpx");
   const Outcome outcome =
       RunDriver({"close-during-merge", QString::fromStdString(first),
                  QString::fromStdString(second), QString::fromStdString(output)});
   EXPECT_EQ(outcome.status, 0);
-  // Each pass opens both inputs; the requests came at the first and the fifth open.
+  // Each pass opens both inputs, the routes' pass none, as they have no routes; the requests
+  // came at the first and the fifth open.
   EXPECT_EQ(outcome.output,
             "entries: 0\n"
             "open 1: window up\nopen 2: window up\n"

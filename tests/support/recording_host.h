@@ -32,6 +32,7 @@ class RecordingHost : public MergeHost {
   std::function<void()> on_pump;           // runs at the one pump of a run
 
   std::vector<RecordedMessage> messages;
+  std::vector<std::string> warnings;
   int output_questions = 0;
   int pumps = 0;
 
@@ -53,6 +54,7 @@ class RecordingHost : public MergeHost {
     }
   }
   std::time_t Now() const override { return now; }
+  void Warn(std::string_view text) override { warnings.emplace_back(text); }
 };
 
 // A message box of the run, with the caption every merge message has.
