@@ -1,22 +1,17 @@
 #include "line_test_guard.h"
 
-#include <array>
+#include "gpx_sections.h"
 
 namespace geoplait {
 namespace {
 
-// What the passes look for, each beginning with the '<' that the guard breaks up.
-constexpr std::array<std::string_view, 7> kLineTestTexts = {
-    "<wpt", "<rte", "<trk>", "<trkpt ", "<bounds ", "<name>ACTIVE LOG", "</gpx>",
-};
-
 bool StartsLineTestText(std::string_view rest) {
-  for (const std::string_view text : kLineTestTexts) {
-    if (rest.starts_with(text)) {
+  for (const std::string_view name : kPointNames) {
+    if (rest.size() > name.size() && rest.substr(1).starts_with(name)) {
       return true;
     }
   }
-  return false;
+  return rest.starts_with(kBoundsTag) || rest.starts_with(kActiveLogName);
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 
 namespace geoplait {
 
-// The passes find sections by texts such as "<wpt" and "<trk>" anywhere in a line, so a
-// comment, a CDATA section or a processing instruction that holds one would pass for the
-// element itself and cut a section in the wrong place. This gives such a token in a form that
-// holds none of those texts: a CDATA section is split after the '<' (its data stays the
-// same); in a comment or a processing instruction the '<' is written "&lt;". Every other
-// token, and one that holds none of the texts, comes back unchanged.
+// The bounds scan finds point and bounds lines, and the track pass the names of active logs, by
+// texts in a line (kPointNames and the others), so a comment, a CDATA section or a processing
+// instruction that holds one on a line of its own would pass for the element itself. This gives
+// such a token in a form that holds none of those texts: a CDATA section is split after the '<'
+// (its data stays the same); in a comment or a processing instruction the '<' is written
+// "&lt;". Every other token, and one that holds none of the texts, comes back unchanged.
 std::string GuardedFromLineTests(MarkupKind kind, std::string_view text);
 
 }  // namespace geoplait

@@ -7,23 +7,25 @@
 namespace geoplait {
 namespace {
 
-TEST(LineTestGuard, BreaksUpWhatThePassesWouldTakeForASection) {
+TEST(LineTestGuard, BreaksUpWhatTheLineTestsWouldTakeForAPointBoundsOrName) {
   struct Case {
     MarkupKind kind;
     std::string text;
     std::string guarded;
   } cases[] = {
       {MarkupKind::kCData, "<![CDATA[a < b > c]]>", "<![CDATA[a < b > c]]>"},
-      {MarkupKind::kCData, "<![CDATA[<trk> and <wpt]]>",
-       "<![CDATA[<]]><![CDATA[trk> and <]]><![CDATA[wpt]]>"},
-      {MarkupKind::kCData, "<![CDATA[\n</gpx>\n]]>", "<![CDATA[\n<]]><![CDATA[/gpx>\n]]>"},
+      {MarkupKind::kCData, "<![CDATA[<trkpt lat=\"1\"> and <wpt lon]]>",
+       "<![CDATA[<]]><![CDATA[trkpt lat=\"1\"> and <]]><![CDATA[wpt lon]]>"},
       {MarkupKind::kComment, "<!-- <trkpt lat=\"1\"> <bounds x -->",
        "<!-- &lt;trkpt lat=\"1\"> &lt;bounds x -->"},
       {MarkupKind::kComment, "<!-- <name>ACTIVE LOG -->", "<!-- &lt;name>ACTIVE LOG -->"},
-      {MarkupKind::kComment, "<!-- <rte> -->", "<!-- &lt;rte> -->"},
-      {MarkupKind::kComment, "<!-- <trkseg> <b> -->", "<!-- <trkseg> <b> -->"},
-      {MarkupKind::kInstruction, "<?app <wpt?>", "<?app &lt;wpt?>"},
-      {MarkupKind::kText, "a &lt;wpt", "a &lt;wpt"},
+      {MarkupKind::kComment, "<!-- <rtept lat=\"1\"/> -->", "<!-- &lt;rtept lat=\"1\"/> -->"},
+      {MarkupKind::kInstruction, "<?app <wpt lat?>", "<?app &lt;wpt lat?>"},
+      // Sections are found by structure: their tags in a comment or CDATA mislead nothing.
+      {MarkupKind::kComment, "<!-- <trk> <rte> <wpt> <trkseg> <b> -->",
+       "<!-- <trk> <rte> <wpt> <trkseg> <b> -->"},
+      {MarkupKind::kCData, "<![CDATA[\n</gpx>\n]]>", "<![CDATA[\n</gpx>\n]]>"},
+      {MarkupKind::kText, "a &lt;wpt ", "a &lt;wpt "},
       {MarkupKind::kStartTag, "<wpt lat=\"1\" lon=\"2\">", "<wpt lat=\"1\" lon=\"2\">"},
   };
   for (const Case& c : cases) {

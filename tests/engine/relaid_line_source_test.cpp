@@ -200,7 +200,7 @@ TEST(Relayout, TheHeadIsTheDeclarationThenTheGpxStartTag) {
       {"DeclarationAndStartTagShareALineAndACommentFollows",
        "\xEF\xBB\xBF<?xml version=\"1.0\"?><gpx>\n<!-- <wpt> -->\n<wpt lat=\"1\" lon=\"2\"/>\n"
        "</gpx>",
-       {"\xEF\xBB\xBF<?xml version=\"1.0\"?>", "<gpx>", "  <!-- &lt;wpt> -->",
+       {"\xEF\xBB\xBF<?xml version=\"1.0\"?>", "<gpx>", "<!-- <wpt> -->",
         "<wpt lat=\"1\" lon=\"2\"/>", "</gpx>"}},
       {"StartTagOverSeveralLinesAfterAComment",
        "<?xml version=\"1.0\"?>\n<!-- made\nby hand -->\n<gpx\n  version=\"1.0\"\n"
@@ -289,12 +289,12 @@ TEST(Relayout, LineEndsOfEveryKind) {
                "</wpt>", "<trk>", "</trk>", "</gpx>"});
 }
 
-TEST(Relayout, CommentsAndCDataKeepTheirBytesButForWhatLooksLikeASection) {
+TEST(Relayout, CommentsAndCDataKeepTheirBytesButForWhatLooksLikeAPoint) {
   ExpectLines(std::string(kDeclaration) +
                   "<gpx creator=\"a > b\"><metadata><name><![CDATA[x < y > z]]></name>"
                   "<desc>line one\nline two &amp; <![CDATA[<b>]]></desc></metadata>\n"
                   "<!-- <trk> is no track --><wpt lat=\"1\" lon=\"2\"><?pi x?>"
-                  "<name><![CDATA[<wpt>]]></name></wpt>"
+                  "<name><![CDATA[<wpt>]]></name><cmt><![CDATA[<wpt lat=\"3\">]]></cmt></wpt>"
                   "</gpx>\n",
               {
                   kDeclaration,
@@ -304,10 +304,11 @@ TEST(Relayout, CommentsAndCDataKeepTheirBytesButForWhatLooksLikeASection) {
                   "    <desc>line one",
                   "line two &amp; <![CDATA[<b>]]></desc>",
                   "  </metadata>",
-                  "  <!-- &lt;trk> is no track -->",
+                  "  <!-- <trk> is no track -->",
                   "  <wpt lat=\"1\" lon=\"2\">",
                   "    <?pi x?>",
-                  "    <name><![CDATA[<]]><![CDATA[wpt>]]></name>",
+                  "    <name><![CDATA[<wpt>]]></name>",
+                  "    <cmt><![CDATA[<]]><![CDATA[wpt lat=\"3\">]]></cmt>",
                   "  </wpt>",
                   "</gpx>",
               });

@@ -272,10 +272,9 @@ TEST(RelayoutMerge, AnOddLineDeepInAFileIsLaidOutAndTheRestStaysAsItStands) {
   const Merged merged = Merge(dir, {dir.Write("a.gpx", kMapSource), dir.Write("b.gpx", odd)});
   ASSERT_TRUE(merged.complete);
   EXPECT_TRUE(IsWellFormed(merged.path));
-  EXPECT_NE(
-      merged.bytes.find("    <name>HOME</name>\r\n  </wpt>\r\n  <!-- &lt;trk> -->\r\n  <b/>\r\n"
-                        "  <wpt lat=\"47.1\" lon=\"8.1\">\r\n"),
-      std::string::npos);
+  EXPECT_NE(merged.bytes.find("    <name>HOME</name>\r\n  </wpt>\r\n  <!-- <trk> -->\r\n  <b/>\r\n"
+                              "  <wpt lat=\"47.1\" lon=\"8.1\">\r\n"),
+            std::string::npos);
 }
 
 TEST(RelayoutMerge, AddsThePrefixesOfLaterInputsToTheGpxStartTag) {
