@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gpx_sections.h"
 #include "line_source.h"
 
 #include <algorithm>
@@ -119,7 +120,9 @@ class MadeLines {
     std::size_t start = line_start_;
     const char* const text = data_.get();
     const std::size_t first = lines_.size();
+    std::size_t last = first;  // the first piece of the last line
     for (;;) {
+      last = lines_.size();
       const void* line_feed = std::memchr(text + start, '\n', size_ - start);
       const std::size_t stop =
           line_feed ? static_cast<std::size_t>(static_cast<const char*>(line_feed) - text) : size_;
@@ -131,7 +134,10 @@ class MadeLines {
       lines_.push_back(
           {static_cast<std::uint16_t>(stop - start), static_cast<std::uint16_t>(stop - start + 1)});
       if (line_feed == nullptr) {
-        lines_[first].mark = mark_;
+        // A line opens a child of the root where its start tag stands, and closes one where
+        // its end tag does.
+        lines_[first].mark = mark_ & kMarkChildBits;
+        lines_[last].mark |= mark_ & ~kMarkChildBits;
         return;
       }
       start = stop + 1;

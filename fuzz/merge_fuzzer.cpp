@@ -1,11 +1,16 @@
 // A whole merge run over up to three fuzzed inputs, once with each output policy. Both runs
 // must tell the same messages and write the same bytes, the inputs must stay as they were,
-// and the merged file must keep the rules every merged file keeps.
+// and the merged file must keep the rules every merged file keeps: a file told as created is
+// well-formed.
 
 #include "fuzz_input_file.h"
+#include "input_decoder.h"
 #include "merge_engine.h"
+#include "relaid_line_source.h"
+#include "string_byte_source.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +99,17 @@ void CheckMergedFile(const Run& run, std::size_t input_bytes) {
     }
     if (run.messages.empty() || run.messages.back().style != geoplait::kStyleInformation) {
       Fail("a complete merge without the success message");
+    }
+    // A file told as created is well-formed: read as an input, it is taken whole.
+    geoplait::RelaidLineSource merged(
+        std::make_unique<geoplait::InputDecoder>(
+            std::make_unique<geoplait::testing::StringByteSource>(out, 4096), ""),
+        {});
+    while (merged.ReadLine()) {
+    }
+    if (merged.Error() != 0) {
+      std::fprintf(stderr, "%s\n", merged.ErrorDetail().c_str());
+      Fail("a complete merge whose file is not well-formed");
     }
   }
   for (std::size_t i = 0; i + (run.complete ? 1 : 0) < run.messages.size(); ++i) {

@@ -3,12 +3,14 @@
 // and where the input is taken as well-formed, the lines must keep every rule the passes rely
 // on: the head on lines 1 and 2, each tag whole on one line, at most one element a line but
 // for a leaf, no text the passes look for inside a comment or a CDATA section, point and
-// bounds values in double quotes, and "</gpx>" alone on the last line. A tag's attributes are
-// judged alike wherever the tag stands in a line, and lines of a shape seen before are taken
-// as the line check takes them.
+// bounds values in double quotes, "</gpx>" alone on the last line, and on every line a mark
+// of what it does among the root's children, the same wherever the blocks end. A tag's attributes
+// are judged alike wherever the tag stands in a line, and lines of a shape seen before are taken as
+// the line check takes them.
 
 #include "byte_search.h"
 #include "fuzz_input_file.h"
+#include "gpx_sections.h"
 #include "input_decoder.h"
 #include "laid_out_lines.h"
 #include "markup_lexer.h"
@@ -30,12 +32,14 @@ using geoplait::fuzzing::Fail;
 
 struct Read {
   std::vector<std::string> lines;
+  std::vector<std::uint8_t> marks;  // of each line, as its first piece carries it
   int error = 0;
   std::string detail;
   // The same verdict, and for an input that was read whole, the same lines. (What comes
   // before an error goes nowhere: the merge stops there.)
   bool operator==(const Read& other) const {
-    return error == other.error && detail == other.detail && (error != 0 || lines == other.lines);
+    return error == other.error && detail == other.detail &&
+           (error != 0 || (lines == other.lines && marks == other.marks));
   }
 };
 
@@ -54,6 +58,9 @@ Read ReadRelaid(std::string_view bytes, std::size_t block_size) {
     }
     if (new_line) {
       read.lines.emplace_back();
+      read.marks.push_back(relaid.Mark());
+    } else if (relaid.Mark() != 0) {
+      Fail("a piece that is not a line's first carries a mark");
     }
     read.lines.back() += piece;
     new_line = relaid.EndsPhysicalLine();
@@ -63,11 +70,44 @@ Read ReadRelaid(std::string_view bytes, std::size_t block_size) {
   return read;
 }
 
-constexpr std::array<std::string_view, 8> kLineTestTexts = {
-    "<wpt", "<rte", "<trk>", "<trkpt ", "<bounds ", "<name>ACTIVE LOG", "</gpx>", "<rtept "};
+// What the passes look for inside lines, which no comment, CDATA section or text may hold.
+std::vector<std::string> LineTestTexts() {
+  std::vector<std::string> texts = {std::string(geoplait::kBoundsTag),
+                                    std::string(geoplait::kActiveLogName)};
+  for (const std::string_view name : geoplait::kPointNames) {
+    texts.push_back("<" + std::string(name));
+  }
+  return texts;
+}
+
+// The namespace of a start tag's unprefixed names, as its own attributes declare it.
+std::string_view DefaultNamespace(std::string_view tag, std::string_view otherwise) {
+  std::size_t name_end = 1;
+  while (name_end < tag.size() && tag[name_end] != ' ' && tag[name_end] != '\t' &&
+         tag[name_end] != '/' && tag[name_end] != '>') {
+    ++name_end;
+  }
+  std::string_view found = otherwise;
+  geoplait::ForEachAttribute(tag, name_end, [&](const geoplait::TagAttribute& attribute) {
+    if (attribute.name == "xmlns") {
+      found = attribute.value;
+    }
+  });
+  return found;
+}
 
 bool IsPointOrBoundsTag(std::string_view name) {
   return name == "wpt" || name == "trkpt" || name == "rtept" || name == "bounds";
+}
+
+std::string_view Trimmed(std::string_view line) {
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+    line.remove_prefix(1);
+  }
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
+    line.remove_suffix(1);
+  }
+  return line;
 }
 
 // Whether every attribute of a tag stands as name="value", as the bounds scan reads it.
@@ -97,7 +137,7 @@ bool HoldsOtherAttributes(std::string_view tag, std::size_t name_size) {
 }
 
 // The rules that the passes rely on, checked on lines read without error.
-void CheckLayout(const std::vector<std::string>& lines) {
+void CheckLayout(const std::vector<std::string>& lines, const std::vector<std::uint8_t>& marks) {
   if (lines.size() < 3) {
     Fail("fewer lines than a head and an end");
   }
@@ -115,15 +155,18 @@ void CheckLayout(const std::vector<std::string>& lines) {
   if (lines.back() != "</gpx>") {
     Fail("the last line is not </gpx>");
   }
-  // Lexed as one text, line by line: what each line holds.
+  // Lexed as one text, line by line: what each line holds, and what it must carry at the
+  // root's level.
   std::string text;
   for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
-    if (lines[i] == "</gpx>") {
-      Fail("</gpx> stands alone before the last line");
-    }
     text += lines[i];
     text += '\n';
   }
+  std::vector<std::uint8_t> expected(lines.size(), 0);
+  expected.back() = geoplait::kMarkClosesRoot;
+  const std::string root_namespace(DefaultNamespace(lines[1], ""));
+  std::size_t depth = 1;
+  const std::vector<std::string> line_test_texts = LineTestTexts();
   geoplait::MarkupLexer lexer;
   lexer.SetLine(3);
   std::string_view input = text;
@@ -167,18 +210,45 @@ void CheckLayout(const std::vector<std::string>& lines) {
                      token.text.data());
         Fail("a point or bounds tag with a value not as name=\"value\"");
       }
-      // The passes find tracks by this text: only a tag with attributes other than namespace
-      // declarations may differ.
-      if (token.name == "trk" && token.text != "<trk>" &&
-          !HoldsOtherAttributes(token.text, token.name.size())) {
-        Fail("a track's start tag is not <trk>");
+      const std::size_t index = static_cast<std::size_t>(token.line - 1);
+      if (depth == 1) {
+        geoplait::RootChild child = geoplait::RootChildNamed(token.name);
+        if (DefaultNamespace(token.text, root_namespace) != root_namespace) {
+          child = geoplait::RootChild::kForeign;
+        }
+        expected[index] |= geoplait::OpensChildMark(child);
+        // A track's children carry what its start tag declared.
+        if (child == geoplait::RootChild::kTrack && token.text != "<trk>" &&
+            !HoldsOtherAttributes(token.text, token.name.size())) {
+          Fail("a track's start tag is not <trk>");
+        }
+        // The passes leave out the root's extensions tags, lines and all.
+        if (child == geoplait::RootChild::kExtensions &&
+            Trimmed(lines[index]) != (token.kind == geoplait::MarkupKind::kStartTag
+                                          ? "<extensions>"
+                                          : "<extensions/>")) {
+          Fail("the root's extensions tag shares its line");
+        }
       }
-    } else if (token.kind == geoplait::MarkupKind::kEndTag && starts_on_line == 1 &&
-               token.name != open_on_line) {
-      Fail("a line holds a start tag and the end of another element");
+      if (token.kind == geoplait::MarkupKind::kStartTag) {
+        ++depth;
+      } else if (depth == 1) {
+        expected[index] |= geoplait::kMarkClosesChild;
+      }
+    } else if (token.kind == geoplait::MarkupKind::kEndTag) {
+      if (starts_on_line == 1 && token.name != open_on_line) {
+        Fail("a line holds a start tag and the end of another element");
+      }
+      const std::size_t index = static_cast<std::size_t>(token.line - 1);
+      if (--depth == 1) {
+        expected[index] |= geoplait::kMarkClosesChild;
+        if (token.name == "extensions" && Trimmed(lines[index]) != "</extensions>") {
+          Fail("the root's extensions end tag shares its line");
+        }
+      }
     }
     if (!tag) {
-      for (const std::string_view marker : kLineTestTexts) {
+      for (const std::string& marker : line_test_texts) {
         if (token.text.find(marker) != std::string_view::npos) {
           Fail("a text that the passes look for stands in a comment, a CDATA section or text");
         }
@@ -188,14 +258,25 @@ void CheckLayout(const std::vector<std::string>& lines) {
   if (lexer.InToken()) {
     Fail("the lines end inside markup");
   }
+  if (marks != expected) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (marks[i] != expected[i]) {
+        std::fprintf(stderr, "line %zu carries %d, not %d: %s\n", i + 1, marks[i], expected[i],
+                     lines[i].c_str());
+      }
+    }
+    Fail("a line's mark does not say what it does at the root's level");
+  }
 }
 
-// Whether the line check takes a line whole; the line is copied with padding behind it.
+// Whether the line check takes a line whole, below the root's level, where a child of the
+// root is judged further; the line is copied with padding behind it.
 bool TakesLine(std::string_view line) {
   std::string text(line);
   text.append(geoplait::ByteSource::kPadding, '<');
   geoplait::ElementStack stack;
   stack.Push("gpx");
+  stack.Push("wpt");
   geoplait::KnownLine lines[2];
   const auto run = geoplait::TakeLaidOutLines(text.data(), line.size(), stack, lines, 2, nullptr);
   return run.size == line.size();
@@ -278,7 +359,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (whole.error == 0) {
-    CheckLayout(whole.lines);
+    CheckLayout(whole.lines, whole.marks);
   }
   return 0;
 }
