@@ -81,10 +81,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 std::string HelpText() {
   return std::string(kUsageLine) +
          "Merges GPX files into OUTPUT: the first input's header lines, the overall bounds,\n"
-         "then every waypoint section and every track section of the inputs, in the order\n"
-         "given. Tracks named \"ACTIVE LOG\" are renamed UnnamedTrk000001 and up.\n"
-         "Every input is read laid out one element per line, in the first input's\n"
+         "then the waypoints, the routes, the tracks and the extensions of the inputs, each\n"
+         "in the order given. Tracks named \"ACTIVE LOG\" are renamed UnnamedTrk000001 and\n"
+         "up. Every input is read laid out one element per line, in the first input's\n"
          "encoding, with namespace prefixes that clash with an earlier input's renamed.\n"
+         "The merged file is of the first input's GPX version.\n"
          "\n"
          "  -o, --output OUTPUT  the merged file to write; - writes it to standard output\n"
          "  -f, --force          replace OUTPUT if it exists\n"
