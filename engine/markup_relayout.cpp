@@ -415,7 +415,7 @@ void MarkupRelayout::TakeRootChild(const MarkupToken& token, std::string_view ta
       modified = true;
     }
   }
-  if (child == RootChild::kTrack && empty && tag == "<trk>") {
+  if (child == RootChild::kTrack && empty && (tag == "<trk>" || tag == "<trk/>")) {
     // An empty track, opened and closed on one line.
     tag = "<trk></trk>";
     modified = true;

@@ -164,11 +164,13 @@ std::vector<Cause> Causes() {
       {"TrackStartTagsWithBlanksOrEmptyInATracksOnlyFile",
        "<?xml version=\"1.0\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
        "  <trk >\n    <trkseg>\n      <trkpt lat=\"46.55\" lon=\"7.55\"/>\n    </trkseg>\n"
-       "  </trk>\n  <trk\n  >\n    <trkseg/>\n  </trk>\n  <trk />\n  <trk ></trk>\n</gpx>\n",
+       "  </trk>\n  <trk\n  >\n    <trkseg/>\n  </trk>\n  <trk />\n  <trk/>\n  <trk ></trk>\n"
+       "</gpx>\n",
        [](const std::string& merged) {
          EXPECT_NE(merged.find("\r\n  <trk>\r\n    <trkseg>\r\n      <trkpt lat=\"46.55\""),
                    std::string::npos);
-         EXPECT_NE(merged.find("\r\n  <trk></trk>\r\n  <trk></trk>\r\n"), std::string::npos);
+         EXPECT_NE(merged.find("\r\n  <trk></trk>\r\n  <trk></trk>\r\n  <trk></trk>\r\n"),
+                   std::string::npos);
        }},
       {"TrackStartTagsDeclaringNamespacesInATracksOnlyFile",
        "<?xml version=\"1.0\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
