@@ -98,6 +98,10 @@ class MergeEngine {
   bool CopyWaypointLines(LineSource& input, OutputSink& out);
   // Copies the section of input index, found by structure, from its current line on.
   bool CopySection(LineSource& input, std::size_t index, Section section, OutputSink& out);
+  bool CopySectionLines(LineSource& input, SectionWalk& walk, Section section, OutputSink& out);
+  // The extensions: the children of the root's extensions, without its tags, and what goes
+  // with them.
+  bool CopyExtensionLines(LineSource& input, SectionWalk& walk, OutputSink& out);
   // With re-layout, a warning for inputs of another GPX version than the first.
   void WarnOfOtherVersions();
   // The first input's version, which the merged file takes.

@@ -42,33 +42,58 @@ bool MergeEngine::WriteSection(OutputSink& out, Section section) {
 bool MergeEngine::CopySection(LineSource& input, std::size_t index, Section section,
                               OutputSink& out) {
   SectionWalk walk(known_sections_.at(index));
+  const bool copied = section == Section::kExtensions ? CopyExtensionLines(input, walk, out)
+                                                      : CopySectionLines(input, walk, section, out);
+  EndSection(out);
+  return copied;
+}
+
+bool MergeEngine::CopySectionLines(LineSource& input, SectionWalk& walk, Section section,
+                                   OutputSink& out) {
+  // Every line of a track section is renamed where it names an active log: its first, the
+  // track's start tag, never does. A re-laid-out line holds a name's start tag only first.
   const bool tracks = section == Section::kTracks;
-  const bool extensions = section == Section::kExtensions;
-  bool line_start = true;
-  bool left_out = true;      // the line in hand, all its pieces
-  bool keeps_name = tracks;  // the section's first line keeps its name, whatever it holds
   std::string renamed;
+  Section current = walk.Current();  // kept at hand: it changes only at a mark
   while (input.ReadLine()) {
-    if (line_start) {
-      if (!walk.Take(input.Mark()) || walk.Current() > section) {
+    // Only a line at the root's level carries a mark, on its first piece.
+    if (const std::uint8_t mark = input.Mark(); mark != 0) [[unlikely]] {
+      if (!walk.Take(mark) || walk.Current() > section) {
         break;
       }
-      left_out = walk.Current() < section || (extensions && walk.AtExtensionsTag());
+      current = walk.Current();
     }
-    line_start = input.EndsPhysicalLine();
-    if (left_out) {
+    if (current != section) {
       continue;
     }
-    std::string_view line = input.Line();
-    if (tracks) {
-      if (!keeps_name) {
-        line = WithUnnamedTrackName(line, track_counter_, renamed);
+    const std::string_view line =
+        tracks ? WithUnnamedTrackNameLaidOut(input.Line(), track_counter_, renamed) : input.Line();
+    if (!Emit(out, line, input.EndsPhysicalLine())) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool MergeEngine::CopyExtensionLines(LineSource& input, SectionWalk& walk, OutputSink& out) {
+  bool line_start = true;
+  bool tag_line = false;  // the line in hand, all its pieces, is a tag of the root's extensions
+  while (input.ReadLine()) {
+    if (line_start) {
+      if (!walk.Take(input.Mark())) {
+        break;
       }
-      keeps_name = false;
-    } else if (extensions && !extensions_open_) {
+      tag_line = walk.AtExtensionsTag();
+    }
+    line_start = input.EndsPhysicalLine();
+    if (tag_line || walk.Current() != Section::kExtensions) {
+      continue;
+    }
+    const std::string_view line = input.Line();
+    if (!extensions_open_) {
       // One extensions element holds those of every input; GPX 1.0 has none, and puts their
       // children in the gpx element itself. Blank lines before the first child are layout.
-      if (IsBlankLine(line) && line_start) {
+      if (line_start && IsBlankLine(line)) {
         continue;
       }
       if (MergedVersion() != GpxVersion::k1_0 && !Emit(out, "  <extensions>")) {
@@ -80,7 +105,6 @@ bool MergeEngine::CopySection(LineSource& input, std::size_t index, Section sect
       return false;
     }
   }
-  EndSection(out);
   return true;
 }
 

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace geoplait {
 
 // The line whose kActiveLogName stands at at, up to that "<name>", with "UnnamedTrk" and the
@@ -21,6 +25,35 @@ std::string_view UnnamedTrackLine(std::string_view line, std::size_t at, std::in
                                                                     std::string& scratch) {
   const std::size_t at = FindText(line, kActiveLogName);
   return at == std::string_view::npos ? line : UnnamedTrackLine(line, at, counter, scratch);
+}
+
+// The same for a line laid out one element per line, where a name's start tag can stand only
+// first, after blanks: found there without a search of the line.
+[[gnu::always_inline]] inline std::string_view WithUnnamedTrackNameLaidOut(std::string_view line,
+                                                                           std::int64_t& counter,
+                                                                           std::string& scratch) {
+  constexpr std::size_t kLength = kActiveLogName.size();
+  static_assert(kLength >= 16);
+  if (line.size() < kLength) {
+    return line;
+  }
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  // The first byte that is no blank, among the first sixteen; 16 when they all are.
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data()));
+  const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')))));
+  at = static_cast<std::size_t>(__builtin_ctz(~blanks));
+#endif
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) {
+    ++at;
+  }
+  // Most lines fail on their second byte: the name of the element.
+  if (line.size() - at < kLength || line[at + 1] != 'n' ||
+      line.substr(at, kLength) != kActiveLogName) {
+    return line;
+  }
+  return UnnamedTrackLine(line, at, counter, scratch);
 }
 
 }  // namespace geoplait
