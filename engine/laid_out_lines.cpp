@@ -438,6 +438,63 @@ std::uint8_t RootLevelMark(const char* line, int n, std::size_t depth, std::size
   return OpensChildMark(RootChildNamed(content.substr(1, end - 1))) | closes;
 }
 
+// One line at pos, as TakeLaidOutLines() takes it: its length n without the line end, and the
+// line end's. kTaken, or why the run stops before it. A line at the root's level is not taken
+// by its shape, and only when it is plain there.
+enum class LineTaken { kTaken, kNotLaidOut, kNoLineEnd };
+
+[[gnu::always_inline]] inline LineTaken TakeOneLine(const char* text, std::size_t pos,
+                                                    std::size_t size, ElementStack& stack,
+                                                    LineShapes* shapes, bool root_level,
+                                                    std::size_t depth, bool& closes_root, int& n,
+                                                    int& advance) {
+  const char* const line = text + pos;
+  LineMasks masks;
+  if (!root_level && shapes != nullptr && size - pos >= LineShapes::kRoomNeeded &&
+      shapes->TakeExpected(line, size - pos, stack, closes_root, n, advance)) {
+    // A line of the shape that followed the last one before.
+    return LineTaken::kTaken;
+  }
+  if (LoadMasks(line, masks)) {
+    n = __builtin_ctzll(masks.control);
+    const std::size_t end = pos + static_cast<std::size_t>(n);
+    const char c = line[n];
+    if (end >= size || (c == '\r' && end + 1 == size)) {
+      return LineTaken::kNoLineEnd;
+    }
+    advance = c == '\n' ? 1 : c == '\r' && line[n + 1] == '\n' ? 2 : 0;
+    if (advance == 0 || (root_level && !IsPlainAtRootLevel(line, n, depth)) ||
+        !TakeShortLine(line, n, masks, stack, closes_root)) {
+      return LineTaken::kNotLaidOut;
+    }
+    if (shapes != nullptr) {
+      const std::uint64_t in_line = (std::uint64_t{1} << n) - 1;
+      const std::uint64_t content = ~masks.blank & in_line;
+      if (content != 0) {
+        shapes->Learn({line, n, __builtin_ctzll(content), masks.lt & in_line});
+      } else {
+        shapes->Forget();
+      }
+    }
+    return LineTaken::kTaken;
+  }
+  const std::size_t end = FirstStopFrom(text, std::min(size, pos + 64), size);
+  if (end == size || (text[end] == '\r' && end + 1 == size)) {
+    return LineTaken::kNoLineEnd;
+  }
+  n = static_cast<int>(end - pos);
+  advance = text[end] == '\n' ? 1 : text[end] == '\r' && text[end + 1] == '\n' ? 2 : 0;
+  if (advance == 0 || end - pos >= kMaxPieceLength ||
+      (root_level && !IsPlainAtRootLevel(line, n, depth)) ||
+      !TakeLine(line, text + end, stack, closes_root)) {
+    return LineTaken::kNotLaidOut;
+  }
+  if (shapes != nullptr) {
+    shapes->Forget();
+  }
+  return LineTaken::kTaken;
+}
+
 }  // namespace
 
 LaidOutRun TakeLaidOutLines(const char* text, std::size_t size, ElementStack& stack,
@@ -458,61 +515,32 @@ LaidOutRun TakeLaidOutLines(const char* text, std::size_t size, ElementStack& st
       run.stop = LaidOutRun::Stop::kTableFull;
       break;
     }
-    const char* const line = text + pos;
-    LineMasks masks;
     bool closes_root = false;
     int n;
     int advance;
-    // Sections begin and end at the root's level: lines there are looked at one by one.
+    LineTaken taken;
+    std::uint8_t mark = 0;
+    // Sections begin and end at the root's level, where lines are looked at one by one and
+    // marked. Nearly every line stands deeper.
     const std::size_t depth = stack.Depth();
-    const bool root_level = depth == 1 || (depth == 2 && stack.TopEquals(kExtensionsName));
-    if (!root_level && shapes != nullptr && size - pos >= LineShapes::kRoomNeeded &&
-        shapes->TakeExpected(line, size - pos, stack, closes_root, n, advance)) {
-      // A line of the shape that followed the last one before.
-    } else if (LoadMasks(line, masks)) {
-      n = __builtin_ctzll(masks.control);
-      const std::size_t end = pos + static_cast<std::size_t>(n);
-      const char c = line[n];
-      if (end >= size || (c == '\r' && end + 1 == size)) {
-        run.stop = LaidOutRun::Stop::kNoLineEnd;
-        break;
-      }
-      advance = c == '\n' ? 1 : c == '\r' && line[n + 1] == '\n' ? 2 : 0;
-      if (advance == 0 || (root_level && !IsPlainAtRootLevel(line, n, depth)) ||
-          !TakeShortLine(line, n, masks, stack, closes_root)) {
-        run.stop = LaidOutRun::Stop::kNotLaidOut;
-        break;
-      }
-      if (shapes != nullptr) {
-        const std::uint64_t in_line = (std::uint64_t{1} << n) - 1;
-        const std::uint64_t content = ~masks.blank & in_line;
-        if (content != 0) {
-          shapes->Learn({line, n, __builtin_ctzll(content), masks.lt & in_line});
-        } else {
-          shapes->Forget();
-        }
-      }
+    if (depth > 2) [[likely]] {
+      taken = TakeOneLine(text, pos, size, stack, shapes, false, depth, closes_root, n, advance);
     } else {
-      const std::size_t end = FirstStopFrom(text, std::min(size, pos + 64), size);
-      if (end == size || (text[end] == '\r' && end + 1 == size)) {
-        run.stop = LaidOutRun::Stop::kNoLineEnd;
-        break;
-      }
-      n = static_cast<int>(end - pos);
-      advance = text[end] == '\n' ? 1 : text[end] == '\r' && text[end + 1] == '\n' ? 2 : 0;
-      if (advance == 0 || end - pos >= kMaxPieceLength ||
-          (root_level && !IsPlainAtRootLevel(line, n, depth)) ||
-          !TakeLine(line, text + end, stack, closes_root)) {
-        run.stop = LaidOutRun::Stop::kNotLaidOut;
-        break;
-      }
-      if (shapes != nullptr) {
-        shapes->Forget();
+      const bool root_level = depth == 1 || stack.TopEquals(kExtensionsName);
+      taken =
+          TakeOneLine(text, pos, size, stack, shapes, root_level, depth, closes_root, n, advance);
+      if (taken == LineTaken::kTaken) {
+        mark = depth == 2 && !closes_root
+                   ? (stack.Depth() == 1 ? kMarkClosesChild : std::uint8_t{0})
+                   : RootLevelMark(text + pos, n, depth, stack.Depth(), closes_root);
       }
     }
-    const std::uint8_t mark =
-        depth <= 2 ? RootLevelMark(line, n, depth, stack.Depth(), closes_root) : 0;
-    lines[count++] = {static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(n + advance), mark};
+    if (taken != LineTaken::kTaken) {
+      run.stop = taken == LineTaken::kNoLineEnd ? LaidOutRun::Stop::kNoLineEnd
+                                                : LaidOutRun::Stop::kNotLaidOut;
+      break;
+    }
+    lines[count++] = {static_cast<std::uint16_t>(n), static_cast<std::uint8_t>(advance), mark};
     pos += static_cast<std::size_t>(n + advance);
     if (closes_root) {
       run.stop = LaidOutRun::Stop::kRootClosed;

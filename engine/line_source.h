@@ -15,12 +15,12 @@ namespace geoplait {
 // The passes test each piece on its own, so this bound is also what keeps memory flat.
 inline constexpr std::size_t kMaxPieceLength = 5119;
 
-// A piece whose end a source has found already: its length without the line end, and how far
-// on the next piece begins. A piece that does not end its line has nothing between it and the
-// next, so that advance equals length only then.
+// A piece whose end a source has found already: its length without the line end, and the
+// bytes of the line end after it (LF or CR LF), none for a piece that does not end its line,
+// which has nothing between it and the next. Four bytes, so that a table of them stays small.
 struct KnownLine {
   std::uint16_t length;
-  std::uint16_t advance;
+  std::uint8_t end;
   std::uint8_t mark = 0;  // for the first piece of a line: what it does at the root's level
 };
 
@@ -42,9 +42,9 @@ class LineSource {
       if (known_ != nullptr) {
         const KnownLine line = *known_++;
         line_ = std::string_view(block_ + pos_, line.length);
-        ends_physical_line_ = line.advance != line.length;
+        ends_physical_line_ = line.end != 0;
         mark_ = line.mark;
-        pos_ += line.advance;
+        pos_ += line.length + line.end;
         return true;
       }
       const std::size_t stop = FirstLineEndFrom(pos_);

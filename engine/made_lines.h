@@ -71,7 +71,7 @@ class MadeLines {
       EndLongLine();
     } else {
       const auto length = static_cast<std::uint16_t>(size_ - line_start_);
-      lines_.push_back({length, static_cast<std::uint16_t>(length + 1), mark_});
+      lines_.push_back({length, 1, mark_});
     }
     data_[size_++] = '\n';
     ended_size_ = size_;
@@ -127,12 +127,10 @@ class MadeLines {
       const std::size_t stop =
           line_feed ? static_cast<std::size_t>(static_cast<const char*>(line_feed) - text) : size_;
       while (stop - start > kMaxPieceLength) {
-        lines_.push_back({static_cast<std::uint16_t>(kMaxPieceLength),
-                          static_cast<std::uint16_t>(kMaxPieceLength)});
+        lines_.push_back({static_cast<std::uint16_t>(kMaxPieceLength), 0});
         start += kMaxPieceLength;
       }
-      lines_.push_back(
-          {static_cast<std::uint16_t>(stop - start), static_cast<std::uint16_t>(stop - start + 1)});
+      lines_.push_back({static_cast<std::uint16_t>(stop - start), 1});
       if (line_feed == nullptr) {
         // A line opens a child of the root where its start tag stands, and closes one where
         // its end tag does.

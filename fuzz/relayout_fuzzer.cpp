@@ -159,6 +159,11 @@ void CheckLayout(const std::vector<std::string>& lines, const std::vector<std::u
   // root's level.
   std::string text;
   for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
+    // The track pass looks for a name only first on its line.
+    const std::size_t name = lines[i].find(geoplait::kActiveLogName);
+    if (name != std::string::npos && name != lines[i].find_first_not_of(" \t")) {
+      Fail("the name of an active log stands after something else on its line");
+    }
     text += lines[i];
     text += '\n';
   }
@@ -319,7 +324,8 @@ std::string CheckedLines(std::string_view bytes, bool with_shapes) {
     const auto run = geoplait::TakeLaidOutLines(text.data() + pos, bytes.size() - pos, stack, lines,
                                                 3, with_shapes ? &shapes : nullptr);
     for (int i = 0; i < run.lines; ++i) {
-      taken += std::to_string(lines[i].length) + "/" + std::to_string(lines[i].advance) + " ";
+      taken += std::to_string(lines[i].length) + "/" + std::to_string(lines[i].end) + "/" +
+               std::to_string(lines[i].mark) + " ";
     }
     taken += "stop " + std::to_string(static_cast<int>(run.stop)) + " depth " +
              std::to_string(stack.Depth()) + "\n";
