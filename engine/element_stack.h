@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gpx_sections.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,37 +16,63 @@
 namespace geoplait {
 
 // The names of the elements open at a point of an input, the root first. Its memory grows
-// with the depth of the document, not with its length. Every laid-out line pushes or pops a
-// name, so the common name is kept in a slot of its own, copied and compared without a call.
+// with the depth of the document, not with its length, up to a fixed budget: no more than
+// kDeepest elements open, and no more than kMostLongNameBytes in the names longer than a slot
+// holds. Every laid-out line pushes or pops a name, so the common name is kept in a slot of
+// its own, copied and compared without a call.
 class ElementStack {
  public:
-  void Push(std::string_view name) {
+  static constexpr std::size_t kDeepest = 4096;
+  static constexpr std::size_t kMostLongNameBytes = 64 * 1024;
+
+  // False, and nothing pushed, beyond the budget.
+  bool Push(std::string_view name) {
     if (depth_ == room_) {
+      if (room_ >= kDeepest) {
+        return false;
+      }
       slots_.resize(depth_ + 16);
       room_ = slots_.size();
     }
-    Slot& slot = slots_[depth_++];
-    slot.length = name.size();
+    Slot& slot = slots_[depth_];
     if (name.size() <= Slot::kShort) {
       for (std::size_t i = 0; i < name.size(); ++i) {
         slot.name[i] = name[i];
       }
     } else {
+      if (long_name_bytes_ + name.size() > kMostLongNameBytes) {
+        return false;
+      }
+      long_name_bytes_ += name.size();
       slot.long_name.assign(name);
     }
+    slot.length = name.size();
+    ++depth_;
+    return true;
   }
   // The same, for a name with at least 48 bytes after its start that may be read: the line
   // check's names stand in a block with its padding behind it.
-  [[gnu::always_inline]] void PushFromPaddedText(const char* name, std::size_t length) {
+  [[gnu::always_inline]] bool PushFromPaddedText(const char* name, std::size_t length) {
     if (length > Slot::kShort || depth_ == room_) {
-      Push(std::string_view(name, length));
-      return;
+      return Push(std::string_view(name, length));
     }
     Slot& slot = slots_[depth_++];
     slot.length = length;
     std::memcpy(slot.name, name, Slot::kShort);
+    return true;
   }
-  void Pop() { --depth_; }
+  void Pop() {
+    Slot& slot = slots_[--depth_];
+    if (slot.length > Slot::kShort) [[unlikely]] {
+      long_name_bytes_ -= slot.length;
+      // Its memory goes too, so that long names pushed one after another at every depth add
+      // up to no more than the budget.
+      std::string().swap(slot.long_name);
+    }
+  }
+  // What the open child of the root is, for the passes; set where it was pushed.
+  RootChild OpenChild() const { return open_child_; }
+  void SetOpenChild(RootChild child) { open_child_ = child; }
   // Whether the element on top is named as length bytes at name, which has at least 16 bytes
   // after its start that may be read.
   bool TopIs(const char* name, std::size_t length) const {
@@ -104,6 +132,8 @@ class ElementStack {
   std::vector<Slot> slots_;
   std::size_t room_ = 0;  // slots_.size(), without a division
   std::size_t depth_ = 0;
+  std::size_t long_name_bytes_ = 0;
+  RootChild open_child_ = RootChild::kNone;
 };
 
 }  // namespace geoplait

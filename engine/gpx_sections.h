@@ -85,10 +85,10 @@ inline constexpr std::string_view kBoundsTag = "<bounds ";
 inline constexpr std::string_view kActiveLogName = "<name>ACTIVE LOG";
 
 // What a line of a re-laid-out input does at the root's level, given with the line: the child
-// of the root that it opens (in the low bits), whether it closes a child of the root (also the
-// one it opens), and whether it closes the root. Lines deeper down carry 0.
+// of the root whose start tag begins it (in the low bits; the end tag of the root's own
+// extensions counts as its start tag, since the passes leave both out), and whether it closes
+// the root. Every other line carries 0.
 inline constexpr std::uint8_t kMarkChildBits = 0x07;
-inline constexpr std::uint8_t kMarkClosesChild = 0x08;
 inline constexpr std::uint8_t kMarkClosesRoot = 0x10;
 
 constexpr RootChild OpenedChild(std::uint8_t mark) {

@@ -277,16 +277,13 @@ bool AttributesArePlain(const char* line, int from, int to) {
     name_end = std::min(name_end, tag_end - (empty_element ? 1 : 0));
     const std::size_t length = static_cast<std::size_t>(name_end - name);
     if (!IsPlainName(name, length) || IsRootName(name, length) || *name_end == '\t' ||
-        (name_end != tag_end && IsTrackName(std::string_view(name, length))) ||
         (name_end < tag_end - (empty_element ? 1 : 0) &&
          !ShortAttributesArePlain(line, static_cast<int>(name_end - line),
                                   static_cast<int>(tag_end - line), m.blank))) {
       return false;
     }
-    if (!empty_element) {
-      stack.PushFromPaddedText(name, length);
-    }
-    return true;
+    // Beyond the stack's budget the line is the re-layout's, which tells why.
+    return empty_element || stack.PushFromPaddedText(name, length);
   }
   // A leaf: start tag, text and "</name>" ending the line, the same name in both tags.
   if ((lt & ~(std::uint64_t{1} << p) & ~(std::uint64_t{1} << last_lt)) != 0 || !ends_with_tag ||
@@ -304,8 +301,7 @@ bool AttributesArePlain(const char* line, int from, int to) {
   // A start tag with attributes: closed before the text, and keyed if the bounds scan reads it.
   const char* const tag_end = static_cast<const char*>(
       std::memchr(name, '>', static_cast<std::size_t>(line + last_lt - name)));
-  return name[length] == ' ' && !IsTrackName(std::string_view(name, length)) &&
-         tag_end != nullptr && tag_end[-1] != '/' &&
+  return name[length] == ' ' && tag_end != nullptr && tag_end[-1] != '/' &&
          ShortAttributesArePlain(line, static_cast<int>(name - line) + static_cast<int>(length),
                                  static_cast<int>(tag_end - line), m.blank);
 }
@@ -353,16 +349,13 @@ bool TakeLine(const char* line, const char* end, ElementStack& stack, bool& clos
     name_end = std::min(name_end, tag_end - (empty_element ? 1 : 0));
     const std::size_t length = static_cast<std::size_t>(name_end - name);
     if (!IsPlainName(name, length) || IsRootName(name, length) || *name_end == '\t' ||
-        (name_end != tag_end && IsTrackName(std::string_view(name, length))) ||
         (name_end < tag_end - (empty_element ? 1 : 0) &&
          !AttributesArePlain(line, static_cast<int>(name_end - line),
                              static_cast<int>(tag_end - line)))) {
       return false;
     }
-    if (!empty_element) {
-      stack.PushFromPaddedText(name, length);
-    }
-    return true;
+    // Beyond the stack's budget the line is the re-layout's, which tells why.
+    return empty_element || stack.PushFromPaddedText(name, length);
   }
   if (Find(p + 1, last_lt, '<') != nullptr || !ends_with_tag || last_lt[1] != '/') {
     return false;
@@ -376,8 +369,7 @@ bool TakeLine(const char* line, const char* end, ElementStack& stack, bool& clos
     return true;
   }
   const char* const tag_end = Find(name, last_lt, '>');
-  return name[length] == ' ' && !IsTrackName(std::string_view(name, length)) &&
-         tag_end != nullptr && tag_end[-1] != '/' &&
+  return name[length] == ' ' && tag_end != nullptr && tag_end[-1] != '/' &&
          AttributesArePlain(line, static_cast<int>(name - line) + static_cast<int>(length),
                             static_cast<int>(tag_end - line));
 }
@@ -415,15 +407,18 @@ bool IsPlainAtRootLevel(const char* line, int n, std::size_t depth) {
 }
 
 // What a line taken at depth does at the root's level, which the line has left at depth
-// after.
-std::uint8_t RootLevelMark(const char* line, int n, std::size_t depth, std::size_t after,
+// after; the open child of the root is noted on the stack where the line opens one.
+std::uint8_t RootLevelMark(const char* line, int n, std::size_t depth, ElementStack& stack,
                            bool closes_root) {
   if (closes_root) {
     return kMarkClosesRoot;
   }
-  const std::uint8_t closes = after == 1 ? kMarkClosesChild : 0;
   if (depth == 2) {
-    return closes;
+    // The end tag of the root's extensions is marked as its start tag is: the passes leave
+    // both out.
+    return stack.Depth() == 1 && stack.OpenChild() == RootChild::kExtensions
+               ? OpensChildMark(RootChild::kExtensions)
+               : std::uint8_t{0};
   }
   const std::string_view content = Content(line, n);
   if (content.size() < 2 || content[0] != '<' || content[1] == '/' || content[1] == '!' ||
@@ -435,7 +430,11 @@ std::uint8_t RootLevelMark(const char* line, int n, std::size_t depth, std::size
          content[end] != '/') {
     ++end;
   }
-  return OpensChildMark(RootChildNamed(content.substr(1, end - 1))) | closes;
+  const RootChild child = RootChildNamed(content.substr(1, end - 1));
+  if (stack.Depth() == 2) {
+    stack.SetOpenChild(child);
+  }
+  return OpensChildMark(child);
 }
 
 // One line at pos, as TakeLaidOutLines() takes it: its length n without the line end, and the
@@ -526,13 +525,11 @@ LaidOutRun TakeLaidOutLines(const char* text, std::size_t size, ElementStack& st
     if (depth > 2) [[likely]] {
       taken = TakeOneLine(text, pos, size, stack, shapes, false, depth, closes_root, n, advance);
     } else {
-      const bool root_level = depth == 1 || stack.TopEquals(kExtensionsName);
+      const bool root_level = depth == 1 || stack.OpenChild() == RootChild::kExtensions;
       taken =
           TakeOneLine(text, pos, size, stack, shapes, root_level, depth, closes_root, n, advance);
       if (taken == LineTaken::kTaken) {
-        mark = depth == 2 && !closes_root
-                   ? (stack.Depth() == 1 ? kMarkClosesChild : std::uint8_t{0})
-                   : RootLevelMark(text + pos, n, depth, stack.Depth(), closes_root);
+        mark = RootLevelMark(text + pos, n, depth, stack, closes_root);
       }
     }
     if (taken != LineTaken::kTaken) {
@@ -564,13 +561,13 @@ bool IsLaidOutLastLine(std::string_view line, ElementStack& stack, bool& closes_
   }
   const std::size_t depth = stack.Depth();
   const int n = static_cast<int>(line.size());
-  const bool root_level = depth == 1 || (depth == 2 && stack.TopEquals(kExtensionsName));
+  const bool root_level = depth == 1 || (depth == 2 && stack.OpenChild() == RootChild::kExtensions);
   if ((root_level && !IsPlainAtRootLevel(begin, n, depth)) ||
       !TakeLine(begin, end, stack, closes_root)) {
     return false;
   }
   if (depth <= 2) {
-    mark = RootLevelMark(begin, n, depth, stack.Depth(), closes_root);
+    mark = RootLevelMark(begin, n, depth, stack, closes_root);
   }
   return true;
 }

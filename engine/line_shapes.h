@@ -112,7 +112,9 @@ class LineShapes {
       case Effect::kNone:
         break;
       case Effect::kPush:
-        stack.PushFromPaddedText(line + shape.name_at, shape.name_length);
+        if (!stack.PushFromPaddedText(line + shape.name_at, shape.name_length)) {
+          return false;
+        }
         break;
       case Effect::kPop:
         if (!TakeEndTagAtLineEnd(line, shape.lt_at, n, stack, closes_root)) {

@@ -16,7 +16,7 @@ bool StartsLineTestText(std::string_view rest) {
 
 }  // namespace
 
-std::string GuardedFromLineTests(MarkupKind kind, std::string_view text) {
+std::string GuardedFromLineTests(MarkupKind kind, std::string_view text, bool opens) {
   std::string_view replacement;
   std::size_t body_start = 0;
   if (kind == MarkupKind::kCData) {
@@ -30,6 +30,9 @@ std::string GuardedFromLineTests(MarkupKind kind, std::string_view text) {
     body_start = std::string_view("<?").size();
   } else {
     return std::string(text);
+  }
+  if (!opens) {
+    body_start = 0;
   }
   std::string guarded;
   std::size_t copied = 0;

@@ -24,6 +24,9 @@ class MadeLines {
     line_start_ = size_;
     line_feeds_ = false;
     mark_ = 0;
+    handed_on_ = false;
+    long_start_size_ = 0;
+    long_start_ = {};
   }
   // Notes what the open line does at the root's level (LineSource::Mark()).
   void MarkOpenLine(std::uint8_t mark) { mark_ |= mark; }
@@ -34,12 +37,16 @@ class MadeLines {
     Reserve(text.size());
     std::memcpy(data_.get() + size_, text.data(), text.size());
     size_ += text.size();
+    if (size_ - line_start_ > kHandedOnAt) [[unlikely]] {
+      HandOnPieces();
+    }
   }
   // Text that may hold line feeds, each of which ends a line.
   void AppendText(std::string_view text) {
-    Append(text);
     line_feeds_ = true;
+    Append(text);
   }
+  // A few blanks, never so many that the line is handed on.
   void AppendSpaces(std::size_t count) {
     Reserve(count + kBlankRun);
     if (count <= kBlankRun) {
@@ -50,13 +57,12 @@ class MadeLines {
     }
     size_ += count;
   }
-  // The open line, as far as it has come.
-  std::string_view OpenLine() const {
-    return std::string_view(data_.get() + line_start_, size_ - line_start_);
-  }
-  void TruncateOpenLine(std::size_t size) { size_ = line_start_ + size; }
-  // Puts with in place of the open line's first size bytes.
+  // Puts with in place of the open line's first size bytes, unless the line has been handed
+  // on in part, which decided its start.
   void ReplaceOpenLineStart(std::size_t size, std::string_view with) {
+    if (handed_on_) {
+      return;
+    }
     const std::size_t rest = size_ - line_start_ - size;
     Reserve(with.size());
     char* start = data_.get() + line_start_;
@@ -65,6 +71,12 @@ class MadeLines {
       std::memcpy(start, with.data(), with.size());
     }
     size_ = line_start_ + with.size() + rest;
+  }
+  // Where the open line grows longer than it is held, its first size bytes are replaced by
+  // with before it is handed on: with must stay valid until the line ends.
+  void OnLongLineReplaceStart(std::size_t size, std::string_view with) {
+    long_start_size_ = size;
+    long_start_ = with;
   }
   void EndLine() {
     if (line_feeds_ || size_ - line_start_ > kMaxPieceLength) {
@@ -77,11 +89,12 @@ class MadeLines {
     ended_size_ = size_;
     line_start_ = size_;
     mark_ = 0;
+    handed_on_ = false;
   }
   void AddLine(std::string_view text, std::uint8_t mark = 0) {
     BeginLine();
-    AppendText(text);
     mark_ = mark;
+    AppendText(text);
     EndLine();
   }
 
@@ -119,29 +132,56 @@ class MadeLines {
   void EndLongLine() {
     std::size_t start = line_start_;
     const char* const text = data_.get();
-    const std::size_t first = lines_.size();
-    std::size_t last = first;  // the first piece of the last line
     for (;;) {
-      last = lines_.size();
       const void* line_feed = std::memchr(text + start, '\n', size_ - start);
       const std::size_t stop =
           line_feed ? static_cast<std::size_t>(static_cast<const char*>(line_feed) - text) : size_;
       while (stop - start > kMaxPieceLength) {
-        lines_.push_back({static_cast<std::uint16_t>(kMaxPieceLength), 0});
+        AddPiece(kMaxPieceLength, 0);
         start += kMaxPieceLength;
       }
-      lines_.push_back({static_cast<std::uint16_t>(stop - start), 1});
+      AddPiece(stop - start, 1);
       if (line_feed == nullptr) {
-        // A line opens a child of the root where its start tag stands, and closes one where
-        // its end tag does.
-        lines_[first].mark = mark_ & kMarkChildBits;
-        lines_[last].mark |= mark_ & ~kMarkChildBits;
         return;
       }
       start = stop + 1;
     }
   }
+  // Hands on the open line but for its last piece, and any lines that a line feed in it has
+  // ended, so that a line of any length is held a piece at a time. Its start is decided now.
+  void HandOnPieces() {
+    if (!handed_on_ && long_start_size_ + long_start_.size() > 0) {
+      ReplaceOpenLineStart(long_start_size_, long_start_);
+    }
+    handed_on_ = true;
+    std::size_t start = line_start_;
+    const char* const text = data_.get();
+    for (;;) {
+      const void* line_feed =
+          line_feeds_ ? std::memchr(text + start, '\n', size_ - start) : nullptr;
+      const std::size_t stop =
+          line_feed ? static_cast<std::size_t>(static_cast<const char*>(line_feed) - text) : size_;
+      while (stop - start > kMaxPieceLength) {
+        AddPiece(kMaxPieceLength, 0);
+        start += kMaxPieceLength;
+      }
+      if (line_feed == nullptr) {
+        break;
+      }
+      AddPiece(stop - start, 1);
+      start = stop + 1;
+    }
+    ended_size_ = start;
+    line_start_ = start;
+  }
+  // One piece of the open line; the first that the line hands on carries its mark.
+  void AddPiece(std::size_t length, std::uint8_t end) {
+    lines_.push_back({static_cast<std::uint16_t>(length), end, mark_});
+    mark_ = 0;
+  }
 
+  // An open line this long is handed on in pieces.
+  static constexpr std::size_t kHandedOnAt = 2 * kMaxPieceLength;
   static constexpr std::size_t kBlankRun = 32;
   static constexpr char kBlanks[kBlankRun + 1] = "                                ";
 
@@ -152,6 +192,9 @@ class MadeLines {
   std::size_t ended_size_ = 0;
   bool line_feeds_ = false;  // the open line may hold line feeds
   std::uint8_t mark_ = 0;    // of the open line
+  bool handed_on_ = false;   // the open line has been handed on in part
+  std::size_t long_start_size_ = 0;
+  std::string_view long_start_;
   std::vector<KnownLine> lines_;
 };
 

@@ -32,8 +32,20 @@ std::size_t NameEnd(std::string_view text, std::size_t from) {
 
 MarkupLexer::Result MarkupLexer::Fail(std::string problem) {
   if (problem_.empty()) {
-    problem_ = std::move(problem);
+    problem_ = "is not well-formed XML: " + problem;
     problem_line_ = line_;
+  }
+  return Result::kError;
+}
+
+MarkupLexer::Result MarkupLexer::FailTooLong() {
+  if (problem_.empty()) {
+    const char* what = kind_ == Kind::kDoctype       ? "a document type"
+                       : kind_ == Kind::kInstruction ? "an XML declaration"
+                                                     : "a tag";
+    problem_ = std::string("holds ") + what + " longer than " + std::to_string(kLongestHeldMarkup) +
+               " bytes, more than the merge takes";
+    problem_line_ = token_line_;
   }
   return Result::kError;
 }
@@ -68,7 +80,9 @@ MarkupLexer::Result MarkupLexer::NextInGeneral(std::string_view& input, MarkupTo
     kind_ = Kind::kOpening;
     opening_.clear();
     partial_.clear();
+    in_pieces_ = false;
     token_line_ = line_;
+    piece_line_ = line_;
   }
   const std::size_t end = ScanForEnd(input);
   if (!problem_.empty()) {
@@ -78,6 +92,15 @@ MarkupLexer::Result MarkupLexer::NextInGeneral(std::string_view& input, MarkupTo
     partial_.append(input);
     CountLines(input);
     input.remove_prefix(input.size());
+    if (partial_.size() > kLongestWholeContent && TakePiece(token)) {
+      if (kind_ == Kind::kComment) {
+        return CheckCommentPiece(token, false);
+      }
+      return Result::kToken;
+    }
+    if (partial_.size() > kLongestHeldMarkup) {
+      return FailTooLong();
+    }
     return Result::kNeedInput;
   }
   const std::string_view taken = input.substr(0, end);
@@ -334,10 +357,101 @@ std::size_t MarkupLexer::ScanDoctype(std::string_view chunk, std::size_t from) {
   return npos;
 }
 
+bool MarkupLexer::TakePiece(MarkupToken& token) {
+  const bool opens = !in_pieces_;
+  std::size_t body = 0;  // where the content begins: after the opener in the first piece
+  std::size_t name_end = 0;
+  char closer = 0;
+  switch (kind_) {
+    case Kind::kComment:
+      body = opens ? 4 : 0;
+      closer = '-';
+      break;
+    case Kind::kCData:
+      body = opens ? 9 : 0;
+      closer = ']';
+      break;
+    case Kind::kInstruction:
+      if (opens) {
+        name_end = NameEnd(partial_, 2);
+        // The XML declaration is held whole, and so is a name that goes on.
+        if (name_end == partial_.size() || partial_.compare(2, name_end - 2, "xml") == 0) {
+          return false;
+        }
+        body = name_end;
+      }
+      closer = '?';
+      break;
+    default:
+      return false;
+  }
+  // The last bytes stay for the next piece where they may begin the closer, or a text that
+  // the guard of the line tests breaks up: neither is cut between pieces.
+  std::size_t cut = partial_.size();
+  for (int held = 0; held < 2 && cut > body && partial_[cut - 1] == closer; ++held) {
+    --cut;
+  }
+  constexpr std::size_t kLongestGuardedText = 16;
+  const std::size_t lt = partial_.rfind('<', cut - 1);
+  if (lt != npos && lt >= body && cut - lt < kLongestGuardedText) {
+    cut = lt;
+  }
+  if (cut <= body) {
+    return false;
+  }
+  piece_.assign(partial_, 0, cut);
+  partial_.erase(0, cut);
+  token.kind = kind_ == Kind::kComment ? MarkupKind::kComment
+               : kind_ == Kind::kCData ? MarkupKind::kCData
+                                       : MarkupKind::kInstruction;
+  token.text = piece_;
+  token.name = opens && kind_ == Kind::kInstruction ? token.text.substr(2, name_end - 2)
+                                                    : std::string_view();
+  token.line = piece_line_;
+  const auto line_feeds = std::count(piece_.begin(), piece_.end(), '\n');
+  token.has_line_feed = line_feeds > 0;
+  piece_line_ += static_cast<int>(line_feeds);
+  token.opens = opens;
+  token.continues = true;
+  in_pieces_ = true;
+  return true;
+}
+
+MarkupLexer::Result MarkupLexer::CheckCommentPiece(const MarkupToken& piece, bool ends) {
+  // XML readers refuse "--" inside a comment, and "--->" at its end, as the merged file would
+  // hold them. A piece keeps no '-' at its end, so none is cut between pieces.
+  const std::string_view text = piece.text;
+  const std::size_t from = piece.opens ? 4 : 0;
+  const std::size_t to = text.size() - (ends ? 3 : 0);
+  std::size_t at = text.substr(from, to - from).find("--");
+  if (at != npos) {
+    at += from;
+  } else if (ends && to > from && text[to - 1] == '-') {
+    at = to - 1;
+  } else {
+    return Result::kToken;
+  }
+  // Told at the line it stands on, wherever the input's blocks end.
+  Fail("a comment holds \"--\" before its end");
+  problem_line_ = piece.line + static_cast<int>(std::count(
+                                   text.begin(), text.begin() + static_cast<long>(at), '\n'));
+  return Result::kError;
+}
+
 MarkupLexer::Result MarkupLexer::Finish(std::string_view text, MarkupToken& token) {
+  const bool held_whole = kind_ == Kind::kStartTag || kind_ == Kind::kEndTag ||
+                          kind_ == Kind::kDoctype ||
+                          (kind_ == Kind::kInstruction && !in_pieces_ && text.starts_with("<?xml"));
+  if (held_whole && text.size() > kLongestHeldMarkup) {
+    // However much of it an input hands over at once.
+    return FailTooLong();
+  }
   token.text = text;
-  token.line = token_line_;
+  token.line = in_pieces_ ? piece_line_ : token_line_;
   token.name = {};
+  token.opens = !in_pieces_;
+  token.continues = false;
+  in_pieces_ = false;
   const Kind kind = kind_;
   kind_ = Kind::kNone;
   switch (kind) {
@@ -372,6 +486,10 @@ MarkupLexer::Result MarkupLexer::Finish(std::string_view text, MarkupToken& toke
       break;
     }
     case Kind::kInstruction:
+      token.kind = MarkupKind::kInstruction;
+      if (!token.opens) {
+        break;  // its name was checked in its first piece
+      }
       token.name = text.substr(2, NameEnd(text, 2) - 2);
       if (token.name.empty() || !std::all_of(token.name.begin(), token.name.end(), [](char c) {
             return kNameBytes[static_cast<unsigned char>(c)];
@@ -380,16 +498,9 @@ MarkupLexer::Result MarkupLexer::Finish(std::string_view text, MarkupToken& toke
       }
       token.kind = token.name == "xml" ? MarkupKind::kDeclaration : MarkupKind::kInstruction;
       break;
-    case Kind::kComment: {
-      // XML readers refuse "--" inside a comment, and "--->" at its end, as the merged file
-      // would hold them.
-      const std::string_view body = text.substr(4, text.size() - 7);
-      if (body.find("--") != std::string_view::npos || body.ends_with('-')) {
-        return Fail("a comment holds \"--\" before its end");
-      }
+    case Kind::kComment:
       token.kind = MarkupKind::kComment;
-      break;
-    }
+      return CheckCommentPiece(token, true);
     case Kind::kCData:
       token.kind = MarkupKind::kCData;
       break;

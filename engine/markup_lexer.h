@@ -20,15 +20,27 @@ enum class MarkupKind {
   kEndTag,
 };
 
-// One token of an input, byte for byte.
+// The longest markup that is held whole: a tag, the XML declaration or a document type. A file
+// with longer markup is refused: no GPX file needs it, and holding it would let one token take
+// any amount of memory.
+inline constexpr std::size_t kLongestHeldMarkup = 64 * 1024;
+
+// Comments, CDATA sections and processing instructions longer than about this come in pieces,
+// each of at least this size but the last.
+inline constexpr std::size_t kLongestWholeContent = 4096;
+
+// One token of an input, byte for byte, or a piece of a long comment, CDATA section or
+// processing instruction: memory holds a piece at a time.
 struct MarkupToken {
   MarkupKind kind = MarkupKind::kText;
   // Valid until the next call of Next(). Text runs at most to a line feed, which it then
   // ends with, and at most to the end of the input given.
   std::string_view text;
   std::string_view name;  // the element name of a tag
-  int line = 1;           // where the token begins
+  int line = 1;           // where the token (the piece) begins
   bool has_line_feed = false;
+  bool opens = true;       // the piece holds the token's start
+  bool continues = false;  // more of the token follows in the next pieces
 };
 
 // Splits an input into tokens, as its text arrives: a token that the input given ends inside
@@ -66,10 +78,11 @@ class MarkupLexer {
   // The line of the last character taken.
   int LastLine() const { return line_ > 1 && after_line_feed_ ? line_ - 1 : line_; }
   void SetLine(int line) { line_ = line; }
-  // What is wrong, for "Line N of this file is not well-formed XML: ...".
+  // What is wrong: a sentence that completes "Line N of this file ".
   const std::string& Problem() const { return problem_; }
   int ProblemLine() const { return problem_line_; }
-  // Says what is wrong at the current line; every later Next() gives kError.
+  // Says what is wrong at the current line: markup that is not well-formed; every later
+  // Next() gives kError.
   Result Fail(std::string problem);
 
  private:
@@ -98,7 +111,7 @@ class MarkupLexer {
   // "</name>", whole in input.
   bool TakeSimpleEndTag(std::string_view& input, MarkupToken& token) {
     const std::size_t gt = FindByte(input, '>');
-    if (gt == std::string_view::npos || gt < 3) {
+    if (gt == std::string_view::npos || gt < 3 || gt >= kLongestHeldMarkup) {
       return false;
     }
     const std::string_view name = input.substr(2, gt - 2);
@@ -128,6 +141,9 @@ class MarkupLexer {
     }
     const bool empty_element = input[at] == '/';
     const std::size_t end = at + (empty_element ? 2 : 1);
+    if (end > kLongestHeldMarkup) {
+      return false;  // refused in general, as where the input cuts it
+    }
     token = {empty_element ? MarkupKind::kEmptyElementTag : MarkupKind::kStartTag,
              input.substr(0, end), input.substr(1, name_end - 1), line_, false};
     after_line_feed_ = false;
@@ -143,6 +159,14 @@ class MarkupLexer {
   std::size_t ScanCloser(std::string_view chunk, std::size_t from, char first, char second);
   std::size_t ScanDoctype(std::string_view chunk, std::size_t from);
   Result Finish(std::string_view text, MarkupToken& token);
+  // Hands on what is held of a long comment, CDATA section or processing instruction as a
+  // piece, but for its last bytes where they may begin its closer or a text that a guard
+  // looks for; false while too little is held.
+  bool TakePiece(MarkupToken& token);
+  // Checks a comment, or a piece of one: no "--" before its end.
+  Result CheckCommentPiece(const MarkupToken& piece, bool ends);
+  // Says that markup is longer than what is held whole.
+  Result FailTooLong();
   // The blanks held, as a text token; false when there are none. Held blanks that end the
   // file are dropped: after the root they are nothing, and inside it the file is cut short.
   bool TakeHeldBlanks(MarkupToken& token);
@@ -154,7 +178,10 @@ class MarkupLexer {
   void CountLines(std::string_view text);
 
   Kind kind_ = Kind::kNone;
-  std::string partial_;  // a token that an earlier input ended inside
+  std::string partial_;     // a token that an earlier input ended inside
+  std::string piece_;       // the piece handed on last
+  bool in_pieces_ = false;  // the token in hand has been handed on in pieces
+  int piece_line_ = 1;      // where the held part of a token in pieces begins
   // What an earlier input ended with, held until what follows it is known: blanks, which are
   // layout before markup but a text's own before text, however the inputs cut them; or the
   // start of a reference, with any blanks before it. At most kHeld bytes.

@@ -245,7 +245,13 @@ bool MarkupRelayout::TakeProlog(const MarkupToken& token, MadeLines& lines) {
     case MarkupKind::kComment:
     case MarkupKind::kDoctype:
       // The passes copy exactly two header lines: all that precedes the root goes on the first.
-      prolog_ += OnOneLine(GuardedFromLineTests(token.kind, token.text));
+      prolog_ += OnOneLine(GuardedFromLineTests(token.kind, token.text, token.opens));
+      if (prolog_.size() > kLongestProlog) {
+        problem_ = "holds more than " + std::to_string(kLongestProlog) +
+                   " bytes before the gpx element, more than the merge takes";
+        problem_line_ = token.line;
+        return false;
+      }
       return true;
     case MarkupKind::kCData:
     case MarkupKind::kEndTag:
@@ -312,20 +318,19 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
         return false;
       }
       if (stack_.Depth() == 1) {
-        TakeRootChild(token, tag, modified, lines);
-        return true;
+        return TakeRootChild(token, tag, modified, lines);
       }
       tag = WithDeclarationsForChildren(tag, modified);
       StartUnit(tag, Unit::kOpenStart, stack_.Depth(), modified, false, lines);
-      leaf_text_at_ = lines.OpenLine().size();
-      stack_.Push(token.name);
+      if (!stack_.Push(token.name)) {
+        return TooDeep(token);
+      }
       return true;
     }
     case MarkupKind::kEmptyElementTag: {
       const std::string_view tag = Tag(token, modified);
       if (stack_.Depth() == 1) {
-        TakeRootChild(token, tag, modified, lines);
-        return true;
+        return TakeRootChild(token, tag, modified, lines);
       }
       StartUnit(WithDeclarationsForChildren(tag, modified), Unit::kComplete, stack_.Depth(),
                 modified, false, lines);
@@ -355,11 +360,13 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
       return true;
     }
     case MarkupKind::kCData: {
-      guarded_ = GuardedFromLineTests(token.kind, token.text);
+      guarded_ = GuardedFromLineTests(token.kind, token.text, token.opens);
       const std::string_view guarded = guarded_;
       modified = guarded != token.text;
-      if (unit_kind_ == Unit::kOpenStart || unit_kind_ == Unit::kLeafText ||
+      // A piece after the first goes on with the unit that the first began or joined.
+      if (!token.opens || unit_kind_ == Unit::kOpenStart || unit_kind_ == Unit::kLeafText ||
           unit_kind_ == Unit::kTextRun) {
+        AppendLeafBlanks(lines);
         lines.AppendText(guarded);
         unit_modified_ = unit_modified_ || modified;
         if (unit_kind_ == Unit::kOpenStart) {
@@ -373,8 +380,13 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
     }
     case MarkupKind::kComment:
     case MarkupKind::kInstruction: {
-      guarded_ = GuardedFromLineTests(token.kind, token.text);
+      guarded_ = GuardedFromLineTests(token.kind, token.text, token.opens);
       modified = guarded_ != token.text;
+      if (!token.opens) {
+        lines.AppendText(guarded_);
+        unit_modified_ = unit_modified_ || modified;
+        return true;
+      }
       StartUnit(guarded_, Unit::kComplete, stack_.Depth(), modified, true, lines);
       return true;
     }
@@ -386,7 +398,7 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
   return true;
 }
 
-void MarkupRelayout::TakeRootChild(const MarkupToken& token, std::string_view tag, bool modified,
+bool MarkupRelayout::TakeRootChild(const MarkupToken& token, std::string_view tag, bool modified,
                                    MadeLines& lines) {
   const bool empty = token.kind == MarkupKind::kEmptyElementTag;
   const std::string_view name = TagName(tag);
@@ -399,72 +411,90 @@ void MarkupRelayout::TakeRootChild(const MarkupToken& token, std::string_view ta
     }
   }
   Unit unit = empty ? Unit::kComplete : Unit::kOpenStart;
-  const std::string_view attributes =
-      tag.substr(1 + name.size(), tag.size() - 1 - name.size() - (empty ? 2 : 1));
-  if (child == RootChild::kTrack && !attributes.empty()) {
-    // A track's start tag stands as "<trk>", so that its children carry every namespace they
-    // use and may stand under another track's. One with other attributes than declarations
-    // stays as it is.
-    const bool only_declarations = HoldsOnlyDeclarations(tag, name.size());
-    if (only_declarations && !empty) {
-      declarations_for_children_ = NamespaceDeclarations(tag);
-      children_depth_ = 2;
-    }
-    if (only_declarations || IsBlankText(attributes)) {
-      tag = "<trk>";
-      modified = true;
-    }
-  }
-  if (child == RootChild::kTrack && empty && (tag == "<trk>" || tag == "<trk/>")) {
-    // An empty track, opened and closed on one line.
-    tag = "<trk></trk>";
-    modified = true;
-    unit = Unit::kComplete;
-  }
   if (child == RootChild::kExtensions) {
     // The passes leave out the root's extensions tags, whose lines hold nothing else, and put
     // the children of every input's into one: what the tag declares, its children declare.
-    if (!empty && !attributes.empty()) {
+    const std::size_t name_end = 1 + name.size();
+    const bool attributes = tag.size() > name_end + (empty ? 2 : 1);
+    if (!empty && attributes) {
       declarations_for_children_ = NamespaceDeclarations(tag);
+      std::size_t bytes = 0;
+      for (const NamespaceDeclaration& declaration : declarations_for_children_) {
+        bytes += 1 + declaration.attribute.size();
+      }
+      if (bytes > kMostMovedDeclarations) {
+        problem_ = "declares namespaces in more than " + std::to_string(kMostMovedDeclarations) +
+                   " bytes on the extensions of the gpx element, which each of their children "
+                   "would have to repeat in the merged file";
+        problem_line_ = token.line;
+        return false;
+      }
       children_depth_ = declarations_for_children_.empty() ? 0 : 2;
     }
-    if (!attributes.empty()) {
+    if (attributes) {
       tag = empty ? "<extensions/>" : "<extensions>";
       modified = true;
     }
     unit = Unit::kComplete;
   }
   StartUnit(tag, unit, 1, modified, false, lines);
-  lines.MarkOpenLine(OpensChildMark(child) | (empty ? kMarkClosesChild : 0));
+  lines.MarkOpenLine(OpensChildMark(child));
   if (!empty) {
-    leaf_text_at_ = lines.OpenLine().size();
-    stack_.Push(token.name);
+    if (!stack_.Push(token.name)) {
+      return TooDeep(token);
+    }
+    stack_.SetOpenChild(child);
   }
+  return true;
 }
 
 void MarkupRelayout::TakeRootChildEnd(const MarkupToken& token, MadeLines& lines) {
   bool modified = false;
   const std::string_view tag = Tag(token, modified);
-  std::string_view name = tag.substr(2, tag.size() - 3);
-  while (!name.empty() && IsBlank(name.back())) {
-    name.remove_suffix(1);
-  }
-  if (name == "extensions") {
-    // On a line of its own, which the passes leave out.
+  if (stack_.OpenChild() == RootChild::kExtensions) {
+    // On a line of its own, which the passes leave out, marked as the start tag is.
     StartUnit(tag, Unit::kComplete, 1, modified, false, lines);
+    lines.MarkOpenLine(OpensChildMark(RootChild::kExtensions));
     stack_.Pop();
   } else {
     TakeEndTag(tag, modified, lines);
   }
-  lines.MarkOpenLine(kMarkClosesChild);
 }
 
-void MarkupRelayout::TakeBlankText(std::string_view content) {
+bool MarkupRelayout::TooDeep(const MarkupToken& token) {
+  problem_ = stack_.Depth() >= ElementStack::kDeepest
+                 ? "nests elements more than " + std::to_string(ElementStack::kDeepest) +
+                       " deep, more than the merge takes"
+                 : "has elements open whose long names take more than " +
+                       std::to_string(ElementStack::kMostLongNameBytes) +
+                       " bytes, more than the merge takes";
+  problem_line_ = token.line;
+  return false;
+}
+
+void MarkupRelayout::TakeBlankText(std::string_view content, MadeLines& lines) {
   if (!line_has_content_) {
     leading_blanks_ += content;
-  } else if (units_finished_on_line_ == 0 && unit_begins_line_) {
+    if (leading_blanks_.size() > kHeldBlanks) {
+      // Too many to hold: they become a text of their own, which blanks are where they are.
+      StartUnit({}, Unit::kTextRun, 0, false, false, lines);
+    }
+  } else if (units_finished_on_line_ == 0 && unit_begins_line_ && !trailing_dropped_) {
     // Kept only while the line may yet stay as it stood; between units, blanks are layout.
     trailing_blanks_ += content;
+    if (trailing_blanks_.size() > kHeldBlanks) {
+      trailing_blanks_.clear();
+      trailing_dropped_ = true;
+    }
+  }
+}
+
+void MarkupRelayout::HoldLeafBlanks(std::string_view blanks, MadeLines& lines) {
+  leaf_blanks_ += blanks;
+  if (leaf_blanks_.size() > kHeldBlanks) {
+    // Too many to hold: they are the leaf's text.
+    AppendLeafBlanks(lines);
+    unit_kind_ = Unit::kLeafText;
   }
 }
 
@@ -473,6 +503,7 @@ void MarkupRelayout::EndLine(MadeLines& lines) {
     // A blank line stays, as it would where the quick check takes it.
     lines.AddLine(leading_blanks_);
   } else if (unit_kind_ != Unit::kNone) {
+    AppendLeafBlanks(lines);
     // A line that held this one unit, unchanged, stays as it was.
     if (unit_begins_line_ && units_finished_on_line_ == 0 && !unit_modified_) {
       lines.ReplaceOpenLineStart(unit_indent_, leading_blanks_);
@@ -487,6 +518,7 @@ void MarkupRelayout::EndLine(MadeLines& lines) {
 void MarkupRelayout::BeginLine() {
   leading_blanks_.clear();
   trailing_blanks_.clear();
+  trailing_dropped_ = false;
   line_has_content_ = false;
   units_finished_on_line_ = 0;
 }

@@ -8,6 +8,7 @@
 #include "point_tags.h"
 #include "prefix_renames.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -27,6 +28,14 @@ class MarkupRelayout {
  public:
   enum class Stage { kProlog, kBody, kAfterRoot };
 
+  // The deepest level that made lines are indented for.
+  static constexpr std::size_t kDeepestIndent = 10;
+  // The most that what precedes the root may hold, as the merged file's first line.
+  static constexpr std::size_t kLongestProlog = 256 * 1024;
+  // The most that the namespace declarations of the gpx element's extensions may take: its
+  // children each repeat them in the merged file.
+  static constexpr std::size_t kMostMovedDeclarations = 256;
+
   MarkupRelayout(ElementStack& stack, PrefixRenames renames);
 
   // Takes one token; the lines it finishes go to lines. A text that ends with a line feed ends
@@ -43,8 +52,9 @@ class MarkupRelayout {
           // The root's children begin and end sections: they are marked in general.
           if (!NeedsTagWork(token) && !IsGpxName(token.name) && stack_.Depth() > 1) {
             StartUnit(token.text, Unit::kOpenStart, stack_.Depth(), false, false, lines);
-            leaf_text_at_ = lines.OpenLine().size();
-            stack_.Push(token.name);
+            if (!stack_.Push(token.name)) {
+              return TooDeep(token);
+            }
             return true;
           }
           break;
@@ -99,11 +109,13 @@ class MarkupRelayout {
   bool TakeBodyInGeneral(const MarkupToken& token, MadeLines& lines);
   bool TakeAfterRoot(const MarkupToken& token);
   // A start or empty-element tag of a child of the root, which begins a section or goes with
-  // one: marked for the passes, in the form they need.
-  void TakeRootChild(const MarkupToken& token, std::string_view tag, bool modified,
+  // one: marked for the passes, in the form they need. False when it cannot be taken.
+  bool TakeRootChild(const MarkupToken& token, std::string_view tag, bool modified,
                      MadeLines& lines);
   // The end tag of a child of the root.
   void TakeRootChildEnd(const MarkupToken& token, MadeLines& lines);
+  // Says that the stack of open elements has no room for the tag's: false.
+  bool TooDeep(const MarkupToken& token);
   // Whether the root, named name, is a gpx element; drops the prefixes of its namespace from
   // the names of this input's elements, and from tag, its start tag.
   bool TakeRootNamespace(std::string_view name, std::string& tag);
@@ -119,10 +131,15 @@ class MarkupRelayout {
     if (!content.empty()) {
       switch (unit_kind_) {
         case Unit::kOpenStart:
-        case Unit::kLeafText:
+          if (IsBlankText(content)) {
+            HoldLeafBlanks(content, lines);
+            break;
+          }
+          AppendLeafBlanks(lines);
           lines.Append(content);
           unit_kind_ = Unit::kLeafText;
           break;
+        case Unit::kLeafText:
         case Unit::kTextRun:
           lines.Append(content);
           break;
@@ -131,7 +148,7 @@ class MarkupRelayout {
           if (!IsBlankText(content)) {
             StartUnit(content, Unit::kTextRun, 0, false, false, lines);
           } else {
-            TakeBlankText(content);
+            TakeBlankText(content, lines);
           }
           break;
       }
@@ -140,12 +157,22 @@ class MarkupRelayout {
       EndLine(lines);
     }
   }
-  void TakeBlankText(std::string_view content);
+  void TakeBlankText(std::string_view content, MadeLines& lines);
+  // Blanks after a start tag are layout where a child follows, and the leaf's text where text
+  // or the end tag does: they are held until it is known, up to kHeldBlanks.
+  void HoldLeafBlanks(std::string_view blanks, MadeLines& lines);
+  void AppendLeafBlanks(MadeLines& lines) {
+    if (!leaf_blanks_.empty()) {
+      lines.Append(leaf_blanks_);
+      leaf_blanks_.clear();
+    }
+  }
   // The element in hand ends: with the unit in hand when that holds its start, else on a line
   // of its own.
   [[gnu::always_inline]] void TakeEndTag(std::string_view tag, bool modified, MadeLines& lines) {
     if (unit_kind_ == Unit::kOpenStart || unit_kind_ == Unit::kLeafText ||
         unit_kind_ == Unit::kTextRun) {
+      AppendLeafBlanks(lines);
       lines.Append(tag);
       unit_modified_ = unit_modified_ || modified;
       unit_kind_ = Unit::kComplete;
@@ -166,8 +193,15 @@ class MarkupRelayout {
       unit_indent_ = line_has_content_ ? 0 : leading_blanks_.size();
       lines.Append(std::string_view(leading_blanks_).substr(0, unit_indent_));
     } else {
-      unit_indent_ = 2 * depth;
+      // Deeper than this, levels are not shown: the merged file stays a few times its inputs
+      // in size, however deep they nest.
+      unit_indent_ = 2 * std::min(depth, kDeepestIndent);
       lines.AppendSpaces(unit_indent_);
+      if (!line_has_content_) {
+        // Where the line grows too long to be held until it ends, it keeps the input's
+        // indentation as a line that stands as in the input does.
+        lines.OnLongLineReplaceStart(unit_indent_, leading_blanks_);
+      }
     }
     if (may_hold_line_feeds) {
       lines.AppendText(text);
@@ -185,9 +219,7 @@ class MarkupRelayout {
       return;
     }
     // Blanks between a start tag and a child are layout, not content.
-    if (unit_kind_ == Unit::kLeafText && IsBlankText(lines.OpenLine().substr(leaf_text_at_))) {
-      lines.TruncateOpenLine(leaf_text_at_);
-    }
+    leaf_blanks_.clear();
     lines.EndLine();
     ++units_finished_on_line_;
     unit_kind_ = Unit::kNone;
@@ -281,12 +313,16 @@ class MarkupRelayout {
   std::size_t unit_indent_ = 0;  // the blanks it was given in front
   bool unit_modified_ = false;
   bool unit_begins_line_ = false;
-  std::size_t leaf_text_at_ = 0;  // where a leaf candidate's text begins in it
+  std::string leaf_blanks_;  // after a start tag, until what follows them is known
 
   // The input line in hand: the blanks before its first unit and after its last, whether
-  // anything but blanks has come, and how many units were finished on it.
+  // anything but blanks has come, and how many units were finished on it. Each run of blanks
+  // is held up to kHeldBlanks: a longer run before a unit becomes a text of its own, and a
+  // longer run after the last unit is dropped as layout.
+  static constexpr std::size_t kHeldBlanks = 4096;
   std::string leading_blanks_;
   std::string trailing_blanks_;
+  bool trailing_dropped_ = false;
   bool line_has_content_ = false;
   int units_finished_on_line_ = 0;
 

@@ -221,7 +221,7 @@ bool RelaidLineSource::RelayoutStep() {
       case MarkupLexer::Result::kNeedInput:
         return true;
       case MarkupLexer::Result::kError:
-        Refuse(lexer_.ProblemLine(), "is not well-formed XML: " + lexer_.Problem());
+        Refuse(lexer_.ProblemLine(), lexer_.Problem());
         return false;
       case MarkupLexer::Result::kToken:
         break;

@@ -45,19 +45,12 @@ class SectionWalk {
       return false;
     }
     const RootChild opened = OpenedChild(mark);
-    if (opened != RootChild::kNone) {
-      const Section section = SectionOf(opened);
-      if (section > current_) {
-        known_.Passed(current_, section);
-        current_ = section;
-      }
-      extensions_tag_ = opened == RootChild::kExtensions;
-      open_ = opened;
+    const Section section = SectionOf(opened);
+    if (section > current_) {
+      known_.Passed(current_, section);
+      current_ = section;
     }
-    if ((mark & kMarkClosesChild) != 0) {
-      extensions_tag_ = extensions_tag_ || open_ == RootChild::kExtensions;
-      open_ = RootChild::kNone;
-    }
+    extensions_tag_ = opened == RootChild::kExtensions;
     return true;
   }
 
@@ -65,13 +58,12 @@ class SectionWalk {
   Section Current() const { return current_; }
 
   // Whether the line taken last is a start or end tag of the root's own extensions element,
-  // which stands on a line of its own.
+  // which stand on lines of their own.
   bool AtExtensionsTag() const { return extensions_tag_; }
 
  private:
   KnownSections& known_;
   Section current_ = Section::kNone;
-  RootChild open_ = RootChild::kNone;
   bool extensions_tag_ = false;
 };
 

@@ -127,15 +127,6 @@ bool ValuesInDoubleQuotes(std::string_view tag) {
   return true;
 }
 
-// Whether a tag of the lines holds an attribute that is no namespace declaration.
-bool HoldsOtherAttributes(std::string_view tag, std::size_t name_size) {
-  bool other = false;
-  geoplait::ForEachAttribute(tag, 1 + name_size, [&](const geoplait::TagAttribute& attribute) {
-    other = other || (attribute.name != "xmlns" && !attribute.name.starts_with("xmlns:"));
-  });
-  return other;
-}
-
 // The rules that the passes rely on, checked on lines read without error.
 void CheckLayout(const std::vector<std::string>& lines, const std::vector<std::uint8_t>& marks) {
   if (lines.size() < 3) {
@@ -171,6 +162,7 @@ void CheckLayout(const std::vector<std::string>& lines, const std::vector<std::u
   expected.back() = geoplait::kMarkClosesRoot;
   const std::string root_namespace(DefaultNamespace(lines[1], ""));
   std::size_t depth = 1;
+  geoplait::RootChild open_child = geoplait::RootChild::kNone;
   const std::vector<std::string> line_test_texts = LineTestTexts();
   geoplait::MarkupLexer lexer;
   lexer.SetLine(3);
@@ -222,11 +214,7 @@ void CheckLayout(const std::vector<std::string>& lines, const std::vector<std::u
           child = geoplait::RootChild::kForeign;
         }
         expected[index] |= geoplait::OpensChildMark(child);
-        // A track's children carry what its start tag declared.
-        if (child == geoplait::RootChild::kTrack && token.text != "<trk>" &&
-            !HoldsOtherAttributes(token.text, token.name.size())) {
-          Fail("a track's start tag is not <trk>");
-        }
+        open_child = child;
         // The passes leave out the root's extensions tags, lines and all.
         if (child == geoplait::RootChild::kExtensions &&
             Trimmed(lines[index]) != (token.kind == geoplait::MarkupKind::kStartTag
@@ -237,17 +225,15 @@ void CheckLayout(const std::vector<std::string>& lines, const std::vector<std::u
       }
       if (token.kind == geoplait::MarkupKind::kStartTag) {
         ++depth;
-      } else if (depth == 1) {
-        expected[index] |= geoplait::kMarkClosesChild;
       }
     } else if (token.kind == geoplait::MarkupKind::kEndTag) {
       if (starts_on_line == 1 && token.name != open_on_line) {
         Fail("a line holds a start tag and the end of another element");
       }
       const std::size_t index = static_cast<std::size_t>(token.line - 1);
-      if (--depth == 1) {
-        expected[index] |= geoplait::kMarkClosesChild;
-        if (token.name == "extensions" && Trimmed(lines[index]) != "</extensions>") {
+      if (--depth == 1 && open_child == geoplait::RootChild::kExtensions) {
+        expected[index] |= geoplait::OpensChildMark(geoplait::RootChild::kExtensions);
+        if (Trimmed(lines[index]) != "</extensions>") {
           Fail("the root's extensions end tag shares its line");
         }
       }

@@ -357,7 +357,7 @@ TEST(Relayout, PrefixesOfTheGpxNamespaceAreDroppedFromElementNames) {
        {kDeclaration,
         "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
         "xmlns:ns0=\"http://www.topografix.com/GPX/1/1\" xmlns:ns1=\"http://x\">",
-        "  <trk>", "    <trkseg>", "      <trkpt lat=\"1\" lon=\"2\">",
+        "  <trk >", "    <trkseg>", "      <trkpt lat=\"1\" lon=\"2\">",
         "        <ns1:hr ns1:u=\"b\">9</ns1:hr>", "      </trkpt>", "    </trkseg>", "  </trk>",
         "</gpx>"}},
       {"SecondPrefixBesideTheDefault",
@@ -442,6 +442,33 @@ TEST(Relayout, RefusesWhatIsNotWellFormedOrNotGpx) {
            "\n<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\" xmlns=\"urn:x\"></g:gpx>",
        "This file is not a GPX file: its root element is <g:gpx>, not <gpx>."},
       {"", "Line 1 of this file is not well-formed XML: the file holds no element."},
+      // Long content comes in pieces, and is judged alike in each of them.
+      {head + "\n<!--" + std::string(5000, 'c') + "\n" + std::string(5000, 'c') + " -- -->",
+       "Line 3 of this file is not well-formed XML: a comment holds \"--\" before its end."},
+      // What is held whole, and the stack of open elements, have a limit.
+      {head + "\n<wpt lat=\"1\" lon=\"2\" x=\"" + std::string(70000, 'x') + "\"/>\n</gpx>",
+       "Line 2 of this file holds a tag longer than 65536 bytes, more than the merge takes."},
+      {std::string(kDeclaration) + "\n<!DOCTYPE gpx [" + std::string(70000, ' ') + "]><gpx/>",
+       "Line 2 of this file holds a document type longer than 65536 bytes, more than the merge "
+       "takes."},
+      {std::string(kDeclaration) + "\n<!-- " + std::string(300000, 'c') + " --><gpx/>",
+       "Line 2 of this file holds more than 262144 bytes before the gpx element, more than the "
+       "merge takes."},
+      {head + "\n" +
+           [] {
+             std::string deep;
+             for (int i = 0; i < 5000; ++i) {
+               deep += "<a>";
+             }
+             return deep;
+           }(),
+       "Line 2 of this file nests elements more than 4096 deep, more than the merge takes."},
+      {head + "\n<" + std::string(40000, 'a') + ">\n<" + std::string(30000, 'b') + ">",
+       "Line 3 of this file has elements open whose long names take more than 65536 bytes, more "
+       "than the merge takes."},
+      {head + "\n<extensions xmlns:a=\"urn:" + std::string(300, 'a') + "\"></extensions></gpx>",
+       "Line 2 of this file declares namespaces in more than 256 bytes on the extensions of the "
+       "gpx element, which each of their children would have to repeat in the merged file."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -451,6 +478,30 @@ TEST(Relayout, RefusesWhatIsNotWellFormedOrNotGpx) {
       EXPECT_EQ(read.detail, c.detail);
     }
   }
+}
+
+TEST(Relayout, LongCommentsCDataInstructionsAndTextsPassInPiecesWhereverABlockEnds) {
+  // Each holds what a piece must not cut: a text that the guard breaks up, and a closer.
+  const std::string comment = std::string(4090, 'c') + "<bounds x" + std::string(5000, 'd');
+  const std::string cdata = std::string(4094, 'e') + "]]]" + std::string(5000, 'f');
+  const std::string instruction = std::string(4094, 'p') + "??" + std::string(5000, 'q');
+  const std::string text = std::string(12000, 't');
+  ExpectLines(
+      std::string(kDeclaration) + "\n<gpx>\n<wpt lat=\"1\" lon=\"2\">\n<!--" + comment +
+          "-->\n<desc><![CDATA[" + cdata + "]]></desc>\n<?app " + instruction + "?>\n<cmt>" + text +
+          "</cmt>\n</wpt>\n</gpx>\n",
+      {
+          kDeclaration,
+          "<gpx>",
+          "<wpt lat=\"1\" lon=\"2\">",
+          // Changed by the guard, it is indented as made.
+          "    <!--" + std::string(4090, 'c') + "&lt;bounds x" + std::string(5000, 'd') + "-->",
+          "<desc><![CDATA[" + cdata + "]]></desc>",
+          "<?app " + instruction + "?>",
+          "<cmt>" + text + "</cmt>",
+          "</wpt>",
+          "</gpx>",
+      });
 }
 
 // Delivers one block, then fails as a read of a damaged medium does.

@@ -161,15 +161,18 @@ std::vector<Cause> Causes() {
        [](const std::string& merged) {
          EXPECT_NE(merged.find("<trkpt lat=\"46.45\"  lon=\"7.45\"/>"), std::string::npos);
        }},
-      {"TrackStartTagsWithBlanksOrEmptyInATracksOnlyFile",
+      {"TrackStartTagsWithBlanksAttributesOrEmptyInATracksOnlyFile",
        "<?xml version=\"1.0\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
        "  <trk >\n    <trkseg>\n      <trkpt lat=\"46.55\" lon=\"7.55\"/>\n    </trkseg>\n"
        "  </trk>\n  <trk\n  >\n    <trkseg/>\n  </trk>\n  <trk />\n  <trk/>\n  <trk ></trk>\n"
-       "</gpx>\n",
+       "  <trk id=\"7\">\n    <trkseg/>\n  </trk>\n</gpx>\n",
        [](const std::string& merged) {
-         EXPECT_NE(merged.find("\r\n  <trk>\r\n    <trkseg>\r\n      <trkpt lat=\"46.55\""),
+         // Found by structure, every track keeps its start tag as it stands, but for one that
+         // goes over lines.
+         EXPECT_NE(merged.find("\r\n  <trk >\r\n    <trkseg>\r\n      <trkpt lat=\"46.55\""),
                    std::string::npos);
-         EXPECT_NE(merged.find("\r\n  <trk></trk>\r\n  <trk></trk>\r\n  <trk></trk>\r\n"),
+         EXPECT_NE(merged.find("\r\n  <trk   >\r\n    <trkseg/>\r\n  </trk>\r\n  <trk />\r\n"
+                               "  <trk/>\r\n  <trk ></trk>\r\n  <trk id=\"7\">\r\n"),
                    std::string::npos);
        }},
       {"TrackStartTagsDeclaringNamespacesInATracksOnlyFile",
@@ -179,8 +182,8 @@ std::vector<Cause> Causes() {
        "    </trkseg>\n  </trk>\n  <trk xmlns:x=\"urn:x\"/>\n</gpx>\n",
        [](const std::string& merged) {
          EXPECT_NE(
-             merged.find("\r\n  <trk>\r\n    <x:n xmlns:x=\"urn:x\" xmlns:y=\"urn:y\" y:a=\"1\">t"
-                         "</x:n>\r\n    <trkseg xmlns:x=\"urn:x\" xmlns:y=\"urn:other\">\r\n"
+             merged.find("\r\n  <trk xmlns:x=\"urn:x\" xmlns:y=\"urn:y\">\r\n"
+                         "    <x:n y:a=\"1\">t</x:n>\r\n    <trkseg xmlns:y=\"urn:other\">\r\n"
                          "      <trkpt lat=\"46.58\""),
              std::string::npos);
        }},
