@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
   }
   const geoplait::toolkit::TScopedSystemDialogs in_force(printing);
   argv[1] = argv[0];
-  const int status = geoplait::toolkit::RunProgram(argc - 1, argv + 1, &Entry);
+  const int status =
+      geoplait::toolkit::RunProgram(argc - 1, argv + 1, &Entry, &geoplait::NoDisplay);
   std::fflush(stdout);
   return status;
 }
