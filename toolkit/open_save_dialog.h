@@ -65,6 +65,12 @@ class TFileSaveDialog final : public TOpenSaveDialog {
   int Execute();
 };
 
+// The patterns, ";"-separated, with each ASCII letter outside a "[...]" set matching either
+// case: "*.gpx" becomes "*.[gG][pP][xX]". A filter's patterns name files as the user thinks of
+// them, and some writers (receivers, cameras on FAT cards) write TRACK.GPX; the system's
+// dialogs may match patterns case by case.
+std::string AnyCasePattern(std::string_view patterns);
+
 // Stores full paths as the open dialog reports them: one path as it is; several as their
 // common folder and the rest of each path after it.
 void StoreChosenFiles(TOpenSaveDialog::TData& data, const std::vector<std::string>& paths);
