@@ -3,6 +3,7 @@
 #include "dialog.h"
 #include "frame_resources.h"
 #include "icon.h"
+#include "input_hold.h"
 #include "module.h"
 #include "static_styles.h"
 #include "window_styles.h"
@@ -351,9 +352,22 @@ void DialogWidget::PlaceControls() {
 }
 
 void DialogWidget::SendCommand(int id) {
-  if (owner_ != nullptr) {
-    owner_->EvCommand(id, kBnClicked);
+  if (owner_ == nullptr) {
+    return;
   }
+  if (TInputHold::Holds(this)) {
+    // Cancel closes the dialog once the running command has returned; nothing else is
+    // answered meanwhile.
+    if (id == IDCANCEL) {
+      TInputHold::WhenReleased([widget = QPointer<DialogWidget>(this), id] {
+        if (widget != nullptr) {
+          widget->SendCommand(id);
+        }
+      });
+    }
+    return;
+  }
+  owner_->EvCommand(id, kBnClicked);
 }
 
 void DialogWidget::keyPressEvent(QKeyEvent* event) {

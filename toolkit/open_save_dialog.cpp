@@ -1,5 +1,6 @@
 #include "open_save_dialog.h"
 
+#include "input_hold.h"
 #include "system_dialogs.h"
 #include "window.h"
 
@@ -78,10 +79,12 @@ std::string AnyCasePattern(std::string_view patterns) {
 }
 
 int TFileOpenDialog::Execute() {
+  TInputHold::TakeWaitingInput();
   return SystemDialogs().GetOpenFileName(OwnerOf(parent_), data_) ? IDOK : IDCANCEL;
 }
 
 int TFileSaveDialog::Execute() {
+  TInputHold::TakeWaitingInput();
   return SystemDialogs().GetSaveFileName(OwnerOf(parent_), data_) ? IDOK : IDCANCEL;
 }
 

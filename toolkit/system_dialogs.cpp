@@ -1,5 +1,6 @@
 #include "system_dialogs.h"
 
+#include "input_hold.h"
 #include "message_box.h"
 #include "window_styles.h"
 
@@ -123,6 +124,7 @@ TScopedSystemDialogs::~TScopedSystemDialogs() {
 }
 
 int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, int style) {
+  TInputHold::TakeWaitingInput();
   return SystemDialogs().MessageBox(owner, text, caption, style);
 }
 
