@@ -94,7 +94,8 @@ void SetUpStatic(QLabel& label, const TControlTemplate& control) {
               ? FindIconGroup(*module, std::atoi(std::string(control.text.substr(1)).c_str()))
               : nullptr;
       if (group != nullptr) {
-        label.setPixmap(LoadIconImage(*group, kBigIconSize));
+        // Drawn from an image of as many pixels as the screen gives it, so sharp at any scale.
+        label.setPixmap(LoadIconImage(*group, kBigIconSize, label.devicePixelRatioF()));
       }
       label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
       break;
