@@ -66,9 +66,9 @@ class TFileSaveDialog final : public TOpenSaveDialog {
 };
 
 // The patterns, ";"-separated, with each ASCII letter outside a "[...]" set matching either
-// case: "*.gpx" becomes "*.[gG][pP][xX]". A filter's patterns name files as the user thinks of
-// them, and some writers (receivers, cameras on FAT cards) write TRACK.GPX; the system's
-// dialogs may match patterns case by case.
+// case: "*.gpx" becomes "*.[gG][pP][xX]". A pattern names a kind of file whatever the case of
+// its name, as FAT cards often hold names in capitals; the GTK dialog matches letters case by
+// case, Qt's own does not.
 std::string AnyCasePattern(std::string_view patterns);
 
 // Stores full paths as the open dialog reports them: one path as it is; several as their
