@@ -7,9 +7,11 @@ namespace {
 
 using toolkit::TIconImage;
 
-// Group 1 comes first, so it is also the program's icon on the desktop.
+// Group 1 comes first, so it is also the program's icon on the desktop. The larger image keeps
+// it sharp at a scale factor of 2.
 constexpr TIconImage kGroup1Images[] = {
     {4, 32, 32, 8, ":/icons/group1-32x32-8bit.png"},
+    {5, 64, 64, 8, ":/icons/group1-64x64-8bit.png"},
 };
 
 constexpr TIconImage kGroup1001Images[] = {

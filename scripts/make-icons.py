@@ -202,8 +202,9 @@ def write_svg(path):
 
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
-    # Icon group 1: one image, 32 by 32 at 8 bits per pixel.
+    # Icon group 1: 32 by 32 at 8 bits per pixel, and 64 by 64 for a scale factor of 2.
     write_png(OUT / "group1-32x32-8bit.png", render(32, COLOURS, 4), 8)
+    write_png(OUT / "group1-64x64-8bit.png", render(64, COLOURS, 4), 8)
     # Icon group 1001: 32 by 32 at 4 bits, 32 by 32 monochrome, 16 by 16 at 4 bits.
     write_png(OUT / "group1001-32x32-4bit.png", render(32, COLOURS, 3), 4)
     write_png(OUT / "group1001-32x32-1bit.png", render(32, MONO, 1), 1)

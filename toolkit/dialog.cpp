@@ -2,6 +2,7 @@
 
 #include "control.h"
 #include "dialog_widget.h"
+#include "input_hold.h"
 
 #include <QEventLoop>
 
@@ -98,6 +99,7 @@ int TDialog::Execute() {
   if (IsWindow()) {
     return -1;
   }
+  TInputHold::TakeWaitingInput();
   modal_ = true;
   ended_ = false;
   result_ = IDCANCEL;

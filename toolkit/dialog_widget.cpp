@@ -3,6 +3,7 @@
 #include "dialog.h"
 #include "frame_resources.h"
 #include "icon.h"
+#include "input_hold.h"
 #include "module.h"
 #include "static_styles.h"
 #include "window_styles.h"
@@ -93,7 +94,8 @@ void SetUpStatic(QLabel& label, const TControlTemplate& control) {
               ? FindIconGroup(*module, std::atoi(std::string(control.text.substr(1)).c_str()))
               : nullptr;
       if (group != nullptr) {
-        label.setPixmap(LoadIconImage(*group, kBigIconSize));
+        // Drawn from an image of as many pixels as the screen gives it, so sharp at any scale.
+        label.setPixmap(LoadIconImage(*group, kBigIconSize, label.devicePixelRatioF()));
       }
       label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
       break;
@@ -351,9 +353,22 @@ void DialogWidget::PlaceControls() {
 }
 
 void DialogWidget::SendCommand(int id) {
-  if (owner_ != nullptr) {
-    owner_->EvCommand(id, kBnClicked);
+  if (owner_ == nullptr) {
+    return;
   }
+  if (TInputHold::Holds(this)) {
+    // Cancel closes the dialog once the running command has returned; nothing else is
+    // answered meanwhile.
+    if (id == IDCANCEL) {
+      TInputHold::WhenReleased([widget = QPointer<DialogWidget>(this), id] {
+        if (widget != nullptr) {
+          widget->SendCommand(id);
+        }
+      });
+    }
+    return;
+  }
+  owner_->EvCommand(id, kBnClicked);
 }
 
 void DialogWidget::keyPressEvent(QKeyEvent* event) {

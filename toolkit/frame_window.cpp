@@ -2,6 +2,7 @@
 
 #include "accelerators.h"
 #include "application.h"
+#include "commands.h"
 #include "frame_resources.h"
 #include "frame_styles.h"
 #include "icon.h"
@@ -39,6 +40,7 @@ class FrameWidget final : public QMainWindow {
  public:
   explicit FrameWidget(TFrameWindow* owner) : owner_(owner) {}
   void DetachOwner() { owner_ = nullptr; }
+  TFrameWindow* Owner() const { return owner_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override {
@@ -196,7 +198,7 @@ void TFrameWindow::BuildMenuBar() {
       QAction* action = bar->addAction(MenuText(item.text));
       action->setProperty(kCommandProperty, item.id);
       QObject::connect(action, &QAction::triggered, widget_,
-                       [this, id = item.id] { RouteCommandFromMenu(id); });
+                       [this, id = item.id] { CommandFromUser(id); });
     }
   }
 }
@@ -213,7 +215,7 @@ void TFrameWindow::AddItems(QMenu& menu, const std::vector<TMenuItem>& items) {
       action->setProperty(kCommandProperty, item.id);
       action->setEnabled(!item.IsGrayed());
       QObject::connect(action, &QAction::triggered, &menu,
-                       [this, id = item.id] { RouteCommandFromMenu(id); });
+                       [this, id = item.id] { CommandFromUser(id); });
     }
   }
 }
@@ -238,7 +240,7 @@ void TFrameWindow::BuildAccelerators() {
         // A key of a gray command does nothing, as its menu item would.
         QObject::connect(action, &QAction::triggered, widget_, [this, id = accelerator.command] {
           if (CommandEnabled(id)) {
-            RouteCommandFromMenu(id);
+            CommandFromUser(id);
           }
         });
       }
@@ -296,6 +298,22 @@ bool TFrameWindow::CommandEnabled(int id) {
 
 bool TFrameWindow::RouteCommandFromMenu(int id) {
   return RouteCommand(FocusWindow(), id, TApplication::Current());
+}
+
+void TFrameWindow::CommandFromUser(int id) {
+  if (widget_ != nullptr && TInputHold::Holds(widget_)) {
+    // Exit closes the window once the running command has returned; nothing else is answered
+    // meanwhile.
+    if (id == kCmExit) {
+      TInputHold::WhenReleased([widget = QPointer<FrameWidget>(widget_), id] {
+        if (widget != nullptr && widget->Owner() != nullptr) {
+          widget->Owner()->CommandFromUser(id);
+        }
+      });
+    }
+    return;
+  }
+  RouteCommandFromMenu(id);
 }
 
 void TFrameWindow::EvDropFiles(const std::vector<std::string>& paths) {

@@ -62,6 +62,9 @@ class TFrameWindow : public TWindow {
   // Sends a command from the menu or an accelerator along the routing chain; false when no
   // window and not the application answers it.
   bool RouteCommandFromMenu(int id);
+  // A command that the user chose from the menu or with a key: routed at once, unless an
+  // input hold is in force, which keeps Exit until it has ended and drops any other.
+  void CommandFromUser(int id);
   // Whether a command would find a receiver now: its menu item is enabled exactly then.
   bool CommandEnabled(int id);
 

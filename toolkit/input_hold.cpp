@@ -2,7 +2,8 @@
 
 #include "x11_close_requests.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QWidget>
 
 #include <memory>
 #include <utility>
@@ -46,12 +47,23 @@ bool TInputHold::Active() {
   return holds > 0;
 }
 
+bool TInputHold::Holds(const QWidget* window) {
+  return holds > 0 && window->window() != QApplication::activeModalWidget();
+}
+
 void TInputHold::WhenReleased(std::function<void()> action) {
   if (holds > 0) {
     waiting.push_back(std::move(action));
   } else {
     action();
   }
+}
+
+void TInputHold::TakeWaitingInput() {
+  if (holds == 0) {
+    return;
+  }
+  QCoreApplication::processEvents();
 }
 
 }  // namespace geoplait::toolkit

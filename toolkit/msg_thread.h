@@ -6,8 +6,8 @@ namespace geoplait::toolkit {
 class TMsgThread {
  public:
   // Handles, once, the events that are waiting, but not user input: a click or key press
-  // waits until the running command has ended, so it cannot start another command or change
-  // what the running one reads.
+  // waits, so it cannot start another command or change what the running one reads. A
+  // command that holds input (TInputHold) takes it before it opens a modal window.
   static void PumpWaitingMessages();
 };
 

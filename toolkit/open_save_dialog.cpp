@@ -1,5 +1,6 @@
 #include "open_save_dialog.h"
 
+#include "input_hold.h"
 #include "system_dialogs.h"
 #include "window.h"
 
@@ -58,11 +59,32 @@ TOpenSaveDialog::TData::TData(std::uint32_t flags, std::string_view filter,
   }
 }
 
+std::string AnyCasePattern(std::string_view patterns) {
+  std::string any_case;
+  bool in_set = false;
+  for (const char c : patterns) {
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (!in_set && lower >= 'a' && lower <= 'z') {
+      any_case += {'[', lower, static_cast<char>(lower - 'a' + 'A'), ']'};
+      continue;
+    }
+    any_case += c;
+    if (c == '[') {
+      in_set = true;
+    } else if (c == ']') {
+      in_set = false;
+    }
+  }
+  return any_case;
+}
+
 int TFileOpenDialog::Execute() {
+  TInputHold::TakeWaitingInput();
   return SystemDialogs().GetOpenFileName(OwnerOf(parent_), data_) ? IDOK : IDCANCEL;
 }
 
 int TFileSaveDialog::Execute() {
+  TInputHold::TakeWaitingInput();
   return SystemDialogs().GetSaveFileName(OwnerOf(parent_), data_) ? IDOK : IDCANCEL;
 }
 

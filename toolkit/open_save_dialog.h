@@ -65,6 +65,12 @@ class TFileSaveDialog final : public TOpenSaveDialog {
   int Execute();
 };
 
+// The patterns, ";"-separated, with each ASCII letter outside a "[...]" set matching either
+// case: "*.gpx" becomes "*.[gG][pP][xX]". A pattern names a kind of file whatever the case of
+// its name, as FAT cards often hold names in capitals; the GTK dialog matches letters case by
+// case, Qt's own does not.
+std::string AnyCasePattern(std::string_view patterns);
+
 // Stores full paths as the open dialog reports them: one path as it is; several as their
 // common folder and the rest of each path after it.
 void StoreChosenFiles(TOpenSaveDialog::TData& data, const std::vector<std::string>& paths);

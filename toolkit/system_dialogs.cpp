@@ -1,5 +1,6 @@
 #include "system_dialogs.h"
 
+#include "input_hold.h"
 #include "message_box.h"
 #include "window_styles.h"
 
@@ -17,15 +18,18 @@ QString ToQString(std::string_view text) {
 QStringList NameFilters(const TOpenSaveDialog::TData& data) {
   QStringList filters;
   for (const auto& [shown, pattern] : data.Filter) {
-    QString patterns = ToQString(pattern);
+    QString patterns = ToQString(AnyCasePattern(pattern));
     patterns.replace(';', ' ');
-    // Qt reads the patterns from the parentheses; a pair that shows just its pattern needs none.
-    filters << (shown == pattern ? patterns : ToQString(shown) + " (" + patterns + ")");
+    // Qt's dialog and the GTK one read the patterns from the parentheses and show the text
+    // before them, Qt's once it hides the details.
+    filters << ToQString(shown) + " (" + patterns + ")";
   }
   return filters;
 }
 
 void ApplySettings(QFileDialog& dialog, const TOpenSaveDialog::TData& data) {
+  // Before the filters are set, which Qt's dialog shows as they are at that moment.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   const QStringList filters = NameFilters(data);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
@@ -120,6 +124,7 @@ TScopedSystemDialogs::~TScopedSystemDialogs() {
 }
 
 int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, int style) {
+  TInputHold::TakeWaitingInput();
   return SystemDialogs().MessageBox(owner, text, caption, style);
 }
 

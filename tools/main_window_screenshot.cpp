@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -40,6 +41,12 @@ int DrawMainWindow(int /*argc*/, char** /*argv*/) {
   return status;
 }
 
+int NoDisplay(const std::string& reason) {
+  std::fprintf(stderr, "geoplait-screenshot: %s; QT_QPA_PLATFORM=offscreen needs none\n",
+               reason.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,5 +55,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   picture_file = argv[1];
-  return geoplait::toolkit::RunProgram(argc, argv, &DrawMainWindow);
+  return geoplait::toolkit::RunProgram(argc, argv, &DrawMainWindow, &NoDisplay);
 }

@@ -68,9 +68,12 @@ TEST(MergeFiles, MergesTheListedFilesIntoTheChosenOneAndSaysSo) {
   dialogs.save_answers = {output, output};
   ShownDialog shown;
   shown.Click(kIdAddMoreFiles);
-  // Waiting when the merge starts, so only the run's one pump can handle it.
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [&] { dialogs.log.push_back("pumped"); }, Qt::QueuedConnection);
+  // Posted while the save dialog is open, so that only the run's one pump can handle it.
+  dialogs.while_saving = [&] {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { dialogs.log.push_back("pumped"); },
+        Qt::QueuedConnection);
+  };
   shown.Click(kIdMergeFiles);
 
   const std::string success = output + " created successfully.";

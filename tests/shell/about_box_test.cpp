@@ -1,10 +1,14 @@
+#include "frame_resources.h"
 #include "geoplait_about_dlg.h"
+#include "icon.h"
 #include "resource_ids.h"
 #include "resources.h"
 #include "temp_dir.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -132,6 +136,41 @@ TEST_F(AboutBoxTest, TheSpecialBuildNoteStandsRightAlignedAtTheBottomRight) {
     EXPECT_TRUE(label->alignment() & Qt::AlignRight);
     EXPECT_GT(note->geometry().center().x(), box->width() / 2);
     EXPECT_GT(note->geometry().center().y(), box->height() * 3 / 4);
+    about.CmOk();
+  });
+  about.Execute();
+}
+
+// Registered twice, at the scale factor of the environment and at 2: the icon is its group's
+// image of as many pixels as the icon covers on the screen, not a smaller one enlarged.
+TEST_F(AboutBoxTest, TheIconIsTheImageOfItsSizeInDevicePixels) {
+  const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                          ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                          : 1.0;
+  TgeoplaitAboutDlg about(nullptr, resources::kAboutDialogId);
+  QTimer::singleShot(0, [&] {
+    QPixmap shown;
+    for (QLabel* label : about.GetHandle()->findChildren<QLabel*>()) {
+      if (!label->pixmap().isNull()) {
+        shown = label->pixmap();
+        EXPECT_EQ(label->devicePixelRatioF(), scale);
+      }
+    }
+    const int pixels = qRound(toolkit::kBigIconSize * scale);
+    EXPECT_EQ(shown.size(), QSize(pixels, pixels));
+    EXPECT_EQ(shown.devicePixelRatio(), scale);
+    const toolkit::TIconGroup* group =
+        toolkit::FindIconGroup(resources::ProgramModule(), resources::kMainIcon);
+    QImage image;
+    for (const toolkit::TIconImage& candidate : group->images) {
+      if (candidate.width == pixels) {
+        image.load(QString::fromUtf8(candidate.file.data(),
+                                     static_cast<qsizetype>(candidate.file.size())));
+      }
+    }
+    EXPECT_FALSE(image.isNull()) << "no image of " << pixels << " pixels in the icon's group";
+    EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     about.CmOk();
   });
   about.Execute();

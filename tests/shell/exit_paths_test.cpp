@@ -54,7 +54,7 @@ TEST(ExitPathsTest, AnEscapedExceptionIsShownAndEndsTheProcessWithStatusMinusOne
   }
 }
 
-TEST(ExitPathsTest, ACloseRequestDuringAMergeClosesTheWindowOnceTheMergeHasReturned) {
+TEST(ExitPathsTest, EveryWayOutDuringAMergeEndsTheProgramOnceTheMergeAndItsMessageAreDone) {
   geoplait::testing::TempDir dir;
   const std::string first = dir.Write("first.gpx",
                                       "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\">\n"
@@ -65,24 +65,30 @@ TEST(ExitPathsTest, ACloseRequestDuringAMergeClosesTheWindowOnceTheMergeHasRetur
                                        "<wpt lat=\"46.9\" lon=\"7.9\">\n</wpt>\n<trk>\n</trk>\n"
                                        "</gpx>\n");
   const std::string output = dir.File("merged.gpx");
-  const Outcome outcome =
-      RunDriver({"close-during-merge", QString::fromStdString(first),
-                 QString::fromStdString(second), QString::fromStdString(output)});
-  EXPECT_EQ(outcome.status, 0);
-  // Each pass opens both inputs, the routes' pass none, as they have no routes; the requests
-  // came at the first and the fifth open.
-  EXPECT_EQ(outcome.output,
-            "entries: 0\n"
-            "open 1: window up\nopen 2: window up\n"
-            "open 3: window up\nopen 4: window up\n"
-            "open 5: window up\nopen 6: window up\n"
-            "message: Geoplait: " +
-                output +
-                " created successfully. (64)\n"
-                "merge returned: window up\n");
-  const std::string merged = geoplait::testing::ReadFileBytes(output);
-  EXPECT_NE(merged.find("<wpt lat=\"46.9\""), std::string::npos);
-  EXPECT_TRUE(merged.ends_with("</gpx>\r\n"));
+  // Each pass opens both inputs, the routes' pass none, as they have no routes. The way taken
+  // at the first open reaches the window before the
+  // save dialog opens; the one taken at the fifth, before the message box at the end.
+  for (const char* way : {"close-box", "exit-button", "escape", "alt-f4", "menu-exit"}) {
+    for (const char* open : {"1", "5"}) {
+      SCOPED_TRACE(std::string(way) + " at open " + open);
+      const Outcome outcome =
+          RunDriver({"during-merge", way, open, QString::fromStdString(first),
+                     QString::fromStdString(second), QString::fromStdString(output)});
+      EXPECT_EQ(outcome.status, 0);
+      EXPECT_EQ(outcome.output,
+                "entries: 0\n"
+                "open 1: window up\nopen 2: window up\n"
+                "open 3: window up\nopen 4: window up\n"
+                "open 5: window up\nopen 6: window up\n"
+                "message: Geoplait: " +
+                    output +
+                    " created successfully. (64)\n"
+                    "merge returned: window up\n");
+      const std::string merged = geoplait::testing::ReadFileBytes(output);
+      EXPECT_NE(merged.find("<wpt lat=\"46.9\""), std::string::npos);
+      EXPECT_TRUE(merged.ends_with("</gpx>\r\n"));
+    }
+  }
 }
 
 }  // namespace

@@ -173,6 +173,26 @@ TEST_F(FrameTest, ACloseRequestWhileInputIsHeldClosesTheFrameOnceTheHoldHasEnded
   EXPECT_FALSE(frame_->IsWindow());
 }
 
+TEST_F(FrameTest, WhileInputIsHeldTheUsersCommandsAreDroppedAndExitWaitsForTheHoldToEnd) {
+  {
+    const TInputHold hold;
+    QWidget* list = client_->GetDlgItem(101);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
+    // OK of a modeless dialog destroys it.
+    QTest::mouseClick(client_->GetDlgItem(IDOK), Qt::LeftButton);
+    QMenu* file = frame_->FindPopup("&File");
+    file->popup(frame_->GetHandle()->mapToGlobal(QPoint(0, 0)));
+    QTest::keyClick(file, Qt::Key_X);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(client_->IsWindow());
+    EXPECT_TRUE(frame_->IsWindow());
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(client_->cuts, 0);
+  EXPECT_FALSE(frame_->IsWindow());
+}
+
 TEST_F(FrameTest, AWindowManagersCloseRequestThatAModalBoxWouldDropWaitsForTheHoldToEnd) {
   constexpr std::uint32_t kProtocols = 301;
   constexpr std::uint32_t kDeleteWindow = 302;

@@ -3,10 +3,12 @@
 // ACTION is menu-exit, close-box, alt-f4, exit-button, escape, throw or throw-unknown; the
 // arguments after it go to the entry function as the program's own. It prints the number of
 // list entries at start and every message box, and exits with the program's status.
-//   shell_driver close-during-merge INPUT... OUTPUT
-// merges the inputs into OUTPUT, slowly, and asks the window to close while the merge runs,
-// as the window manager does for a click on the close box. It also prints each input opened
-// and whether the window was still there then and when the merge had returned.
+//   shell_driver during-merge WAY OPEN INPUT... OUTPUT
+// merges the inputs into OUTPUT, slowly, and takes the way out WAY (close-box, exit-button,
+// escape, alt-f4 or menu-exit) while the merge runs: as input that waits for the program, made
+// when the merge opens an input for the OPEN-th time. It also prints each input opened and
+// whether the window was still there then and when the merge had returned. The save dialog
+// and the message boxes are modal windows, which drop what waits for the window they block.
 #include "application.h"
 #include "geoplait_dlg_client.h"
 #include "input_opener.h"
@@ -16,12 +18,14 @@
 #include "system_dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -29,22 +33,35 @@
 
 namespace {
 
+// A modal window over owner for one turn of its loop, as a dialog that the user answers at
+// once: what waits for a window that it blocks is handled, and dropped, meanwhile.
+void ShowModalWindowBriefly(QWidget* owner) {
+  QDialog box(owner);
+  QTimer::singleShot(0, &box, &QDialog::accept);
+  box.exec();
+  // As a window manager does when a dialog closes.
+  if (owner != nullptr) {
+    owner->window()->activateWindow();
+  }
+}
+
 class PrintingDialogs final : public geoplait::toolkit::TSystemDialogs {
  public:
-  int MessageBox(QWidget*, std::string_view text, std::string_view caption, int style) override {
+  int MessageBox(QWidget* owner, std::string_view text, std::string_view caption,
+                 int style) override {
     std::printf("message: %.*s: %.*s (%d)\n", static_cast<int>(caption.size()), caption.data(),
                 static_cast<int>(text.size()), text.data(), style);
-    // A modal box's own loop lets through what is waiting while the box is shown.
-    QCoreApplication::processEvents();
+    ShowModalWindowBriefly(owner);
     return geoplait::toolkit::IDOK;
   }
   bool GetOpenFileName(QWidget*, geoplait::toolkit::TOpenSaveDialog::TData&) override {
     return false;
   }
-  bool GetSaveFileName(QWidget*, geoplait::toolkit::TOpenSaveDialog::TData& data) override {
+  bool GetSaveFileName(QWidget* owner, geoplait::toolkit::TOpenSaveDialog::TData& data) override {
     if (save_answer.empty()) {
       return false;
     }
+    ShowModalWindowBriefly(owner);
     data.FileName = save_answer;
     return true;
   }
@@ -53,40 +70,71 @@ class PrintingDialogs final : public geoplait::toolkit::TSystemDialogs {
 };
 
 std::string action;
+std::string way_during_merge;
+int open_for_the_way = 0;
 std::vector<std::string> merge_inputs;
 
-const char* Presence(const geoplait::toolkit::TWindow& window) {
-  return window.IsWindow() ? "up" : "gone";
+// "up" while the main window and the file list in it are there.
+const char* Presence(geoplait::TSDIDecFrame& frame) {
+  const geoplait::toolkit::TWindow* client = frame.GetClientWindow();
+  return frame.IsWindow() && client != nullptr && client->IsWindow() ? "up" : "gone";
 }
 
-// Opens the inputs as files, each after a pause. At the first and at the fifth open it asks
-// the window to close: the first request waits for the run's one pump, the second for the
-// message box at the end of the run.
+// Takes the way out as the user does: by clicks and keys that reach the program once it next
+// handles what waits for it, through the checks that a modal window makes.
+void TakeTheWayOutLater(geoplait::TSDIDecFrame& frame, geoplait::TgeoplaitDlgClient& client) {
+  QWidget* window = frame.GetHandle();
+  QWidget* exit_button = client.GetDlgItem(geoplait::kIdExit);
+  QMetaObject::invokeMethod(
+      window,
+      [window, exit_button] {
+        QWindow* handle = window->windowHandle();
+        if (way_during_merge == "close-box") {
+          window->close();
+        } else if (way_during_merge == "exit-button") {
+          QTest::mouseClick(handle, Qt::LeftButton, {},
+                            exit_button->mapTo(window, exit_button->rect().center()));
+        } else if (way_during_merge == "escape") {
+          QTest::keyClick(handle, Qt::Key_Escape);
+        } else if (way_during_merge == "alt-f4") {
+          QTest::keyClick(handle, Qt::Key_F4, Qt::AltModifier);
+        } else if (way_during_merge == "menu-exit") {
+          QTest::keyClick(handle, Qt::Key_F, Qt::AltModifier);
+          QTest::keyClick(handle, Qt::Key_X);
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+// Opens the inputs as files, each after a pause, and takes the way out at one of the opens.
 class SlowOpener final : public geoplait::InputOpener {
  public:
-  explicit SlowOpener(geoplait::toolkit::TFrameWindow& frame) : frame_(frame) {}
+  SlowOpener(geoplait::TSDIDecFrame& frame, geoplait::TgeoplaitDlgClient& client)
+      : frame_(frame), client_(client) {}
 
   std::unique_ptr<geoplait::ByteSource> Open(const std::string& path, int& error) override {
     ++opens_;
     std::printf("open %d: window %s\n", opens_, Presence(frame_));
-    if ((opens_ == 1 || opens_ == 5) && frame_.IsWindow()) {
-      QMetaObject::invokeMethod(frame_.GetHandle(), &QWidget::close, Qt::QueuedConnection);
+    if (opens_ == open_for_the_way) {
+      TakeTheWayOutLater(frame_, client_);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return files_.Open(path, error);
   }
 
  private:
-  geoplait::toolkit::TFrameWindow& frame_;
+  geoplait::TSDIDecFrame& frame_;
+  geoplait::TgeoplaitDlgClient& client_;
   geoplait::FileInputOpener files_;
   int opens_ = 0;
 };
 
-void MergeAndCloseMeanwhile(geoplait::TSDIDecFrame& frame, geoplait::TgeoplaitDlgClient& client) {
+void MergeAndTakeTheWayOutMeanwhile(geoplait::TSDIDecFrame& frame,
+                                    geoplait::TgeoplaitDlgClient& client) {
   for (const std::string& input : merge_inputs) {
     client.GetFileList()->AddString(input);
   }
-  SlowOpener opener(frame);
+  SlowOpener opener(frame, client);
   client.SetInputOpener(&opener);
   QTest::mouseClick(client.GetDlgItem(geoplait::kIdMergeFiles), Qt::LeftButton);
   client.SetInputOpener(nullptr);
@@ -116,8 +164,8 @@ void TakeTheWayOut() {
     QTest::mouseClick(client.GetDlgItem(geoplait::kIdExit), Qt::LeftButton);
   } else if (action == "escape") {
     QTest::keyClick(client.GetDlgItem(geoplait::kIdFileList), Qt::Key_Escape);
-  } else if (action == "close-during-merge") {
-    MergeAndCloseMeanwhile(*frame, client);
+  } else if (action == "during-merge") {
+    MergeAndTakeTheWayOutMeanwhile(*frame, client);
   } else if (action == "throw") {
     throw std::runtime_error("the handler failed");
   } else if (action == "throw-unknown") {
@@ -141,17 +189,20 @@ int main(int argc, char** argv) {
   }
   action = argv[1];
   PrintingDialogs printing;
-  if (action == "close-during-merge") {
-    if (argc < 4) {
-      std::fputs("usage: shell_driver close-during-merge INPUT... OUTPUT\n", stderr);
+  if (action == "during-merge") {
+    if (argc < 6) {
+      std::fputs("usage: shell_driver during-merge WAY OPEN INPUT... OUTPUT\n", stderr);
       return 2;
     }
-    merge_inputs.assign(argv + 2, argv + argc - 1);
+    way_during_merge = argv[2];
+    open_for_the_way = std::atoi(argv[3]);
+    merge_inputs.assign(argv + 4, argv + argc - 1);
     printing.save_answer = argv[argc - 1];
   }
   const geoplait::toolkit::TScopedSystemDialogs in_force(printing);
   argv[1] = argv[0];
-  const int status = geoplait::toolkit::RunProgram(argc - 1, argv + 1, &Entry);
+  const int status =
+      geoplait::toolkit::RunProgram(argc - 1, argv + 1, &Entry, &geoplait::NoDisplay);
   std::fflush(stdout);
   return status;
 }

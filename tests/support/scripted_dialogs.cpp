@@ -38,6 +38,9 @@ bool ScriptedDialogs::GetSaveFileName(QWidget* owner, toolkit::TOpenSaveDialog::
   save_requests.push_back(data);
   dialog_owners.push_back(owner);
   log.emplace_back("save");
+  if (while_saving) {
+    while_saving();
+  }
   if (save_answers.empty()) {
     ADD_FAILURE() << "a save dialog that the test did not expect";
     return false;

@@ -5,6 +5,7 @@
 #include "system_dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ class ScriptedDialogs final : public toolkit::TSystemDialogs {
 
   std::deque<std::optional<OpenAnswer>> open_answers;
   std::deque<std::optional<std::string>> save_answers;
+  // Runs while a save dialog is open, before it is answered.
+  std::function<void()> while_saving;
 
   std::vector<RecordedMessage> messages;
   std::vector<QWidget*> message_owners;

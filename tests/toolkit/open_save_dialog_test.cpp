@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fnmatch.h>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,33 @@ TEST(OpenSaveData, ReadsTheFilterAsPairsOfShownTextAndPattern) {
   const TOpenSaveDialog::TData two(0, "GPX files|*.gpx|All files|*");
   EXPECT_EQ(two.Filter, (std::vector<std::pair<std::string, std::string>>{{"GPX files", "*.gpx"},
                                                                           {"All files", "*"}}));
+}
+
+// The GTK dialog matches patterns as fnmatch does, letter case included.
+TEST(AnyCasePattern, MatchesNamesWhateverTheCaseOfTheirLetters) {
+  struct Case {
+    std::string pattern;
+    Names matching;
+    Names other;
+  };
+  const Case cases[] = {
+      {"*.gpx", {"a.gpx", "TRACK.GPX", "Walk.Gpx", ".gpx"}, {"a.gpx.bak", "a.gpz", "gpx", "a_gpx"}},
+      {"*.[ch]", {"a.c", "B.h"}, {"a.C", "a.x"}},
+      {"track-??.gpx", {"TRACK-01.GPX", "track-ab.gpx"}, {"track-1.gpx"}},
+      {"*", {"anything", "ANY.GPX"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const std::string any_case = AnyCasePattern(c.pattern);
+    for (const std::string& name : c.matching) {
+      EXPECT_EQ(fnmatch(any_case.c_str(), name.c_str(), 0), 0) << name;
+    }
+    for (const std::string& name : c.other) {
+      EXPECT_NE(fnmatch(any_case.c_str(), name.c_str(), 0), 0) << name;
+    }
+  }
+  // Several patterns stay apart.
+  EXPECT_EQ(AnyCasePattern("*.gpx;*.xml"), "*.[gG][pP][xX];*.[xX][mM][lL]");
 }
 
 }  // namespace
