@@ -66,8 +66,8 @@ TEST(ExitPathsTest, EveryWayOutDuringAMergeEndsTheProgramOnceTheMergeAndItsMessa
                                        "</gpx>\n");
   const std::string output = dir.File("merged.gpx");
   // Each pass opens both inputs, the routes' pass none, as they have no routes. The way taken
-  // at the first open reaches the window before the
-  // save dialog opens; the one taken at the fifth, before the message box at the end.
+  // at the first open reaches the window before the save dialog opens; the one taken at the
+  // fifth, before the message box at the end.
   for (const char* way : {"close-box", "exit-button", "escape", "alt-f4", "menu-exit"}) {
     for (const char* open : {"1", "5"}) {
       SCOPED_TRACE(std::string(way) + " at open " + open);
