@@ -171,6 +171,19 @@ DetectedEncoding DetectEncoding(std::string_view head) {
   return found;
 }
 
+bool IsEncodingName(std::string_view name) {
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (name.empty() || !letter(name[0])) {
+    return false;
+  }
+  for (const char c : name) {
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '.' && c != '_' && c != '-') {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool SameEncoding(std::string_view a, std::string_view b) {
   return CanonicalName(a) == CanonicalName(b);
 }

@@ -29,6 +29,10 @@ struct DetectedEncoding {
 // as an XML processor does.
 DetectedEncoding DetectEncoding(std::string_view head);
 
+// Whether name is written as XML allows an encoding name: a letter, then letters, digits,
+// '.', '_' and '-'. Anything else a reader refuses, whatever iconv makes of it.
+bool IsEncodingName(std::string_view name);
+
 // Whether two encoding names name the same encoding, whatever their letter case and
 // punctuation ("utf-8" and "UTF8", "latin1" and "ISO_8859-1").
 bool SameEncoding(std::string_view a, std::string_view b);

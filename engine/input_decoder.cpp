@@ -40,8 +40,8 @@ bool ReadableAsBytes(const std::string& name) {
   }
   const iconv_t probe_conversion = iconv_open("UTF-8", name.c_str());
   if (probe_conversion == kNoConversion) {
-    // Nothing here can convert it; read as it stands, it is at least not made worse.
-    return true;
+    // Nothing here reads it, and no reader may read the merged file in it: it is refused.
+    return false;
   }
   // Every ASCII character that markup is made of ('\' and '~' are not, and some
   // Japanese encodings give them other meanings).
@@ -58,6 +58,26 @@ bool ReadableAsBytes(const std::string& name) {
   std::size_t out_left = converted.size();
   const std::size_t result = iconv(probe_conversion, &in, &in_left, &out, &out_left);
   iconv_close(probe_conversion);
+  converted.resize(converted.size() - out_left);
+  return result != static_cast<std::size_t>(-1) && converted == probe;
+}
+
+// Whether the encoding writes the characters of an XML declaration as their ASCII bytes, as
+// every encoding that can declare itself in one does, also those that are not read as bytes
+// (ISO-2022-JP, UTF-7). True where iconv does not know it, which is told as such.
+bool WritesAsciiAsItself(const std::string& name) {
+  const iconv_t conversion = iconv_open("UTF-8", name.c_str());
+  if (conversion == kNoConversion) {
+    return true;
+  }
+  std::string probe = "<?xml version=\"1.0\" encoding=\"\"?>";
+  std::string converted(probe.size() * 4, '\0');
+  char* in = probe.data();
+  std::size_t in_left = probe.size();
+  char* out = converted.data();
+  std::size_t out_left = converted.size();
+  const std::size_t result = iconv(conversion, &in, &in_left, &out, &out_left);
+  iconv_close(conversion);
   converted.resize(converted.size() - out_left);
   return result != static_cast<std::size_t>(-1) && converted == probe;
 }
@@ -103,6 +123,17 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& length) {
     code = (code << 6) | (byte(i) & 0x3F);
   }
   return code;
+}
+
+// Where U+FFFE or U+FFFF stands in UTF-8 text, or npos.
+std::size_t FindNonCharacter(std::string_view utf8) {
+  for (std::size_t at = utf8.find("\xEF\xBF"); at != std::string_view::npos;
+       at = utf8.find("\xEF\xBF", at + 1)) {
+    if (at + 2 < utf8.size() && (utf8[at + 2] == '\xBE' || utf8[at + 2] == '\xBF')) {
+      return at;
+    }
+  }
+  return std::string_view::npos;
 }
 
 std::string CodePointName(char32_t code) {
@@ -279,14 +310,37 @@ std::span<char> InputDecoder::Start() {
     return {};
   }
   input_ = DetectEncoding(std::string_view(first.data(), first.size()));
+  if (input_.declared && !IsEncodingName(input_.name)) {
+    // Whatever iconv makes of it ("UTF-8//TRANSLIT"), no XML reader takes it.
+    if (merged_encoding_.empty()) {
+      merged_encoding_ = "UTF-8";
+    }
+    Fail("This file declares \"" + input_.name + "\" as its encoding, which is no encoding name.",
+         false);
+    return {};
+  }
   const bool readable =
       input_.form == DetectedEncoding::Form::kAsciiCompatible && ReadableAsBytes(input_.name);
   if (merged_encoding_.empty()) {
     merged_encoding_ = readable ? input_.name : "UTF-8";
   }
+  if (input_.form == DetectedEncoding::Form::kAsciiCompatible && !readable &&
+      !WritesAsciiAsItself(input_.name)) {
+    // Its declaration stands in ASCII, as no text in this encoding does: a file in UTF-8, say,
+    // that declares UTF-16.
+    Fail("This file declares the encoding \"" + input_.name +
+             "\", but it is not written in it: its XML declaration is in ASCII.",
+         false);
+    return {};
+  }
   if (readable && SameEncoding(input_.name, merged_encoding_)) {
     mode_ = Mode::kAsItStands;
     check_utf8_ = SameEncoding(input_.name, "UTF-8");
+    // Every byte is a character of ISO-8859-1; in other encodings some are none (0x81 in
+    // windows-1252), and a file with them must not pass into the merged file as it stands.
+    if (!check_utf8_ && !SameEncoding(input_.name, "ISO-8859-1")) {
+      to_utf8_ = iconv_open("UTF-8", input_.name.c_str());
+    }
     return ReadAsItStands(first);
   }
   mode_ = Mode::kConverted;
@@ -304,6 +358,13 @@ std::span<char> InputDecoder::ReadAsItStands(std::span<char> block) {
     at_end_ = true;
   }
   if (!check_utf8_) {
+    if (to_utf8_ != kNoConversion) {
+      const std::size_t valid = ValidBytes(block.first(size));
+      if (valid < size) {
+        Fail("is not valid " + input_.name + ", " + EncodingClaim(input_), true);
+        size = valid;
+      }
+    }
     return block.first(size);
   }
   const auto* p = reinterpret_cast<const unsigned char*>(block.data());
@@ -316,7 +377,9 @@ std::span<char> InputDecoder::ReadAsItStands(std::span<char> block) {
       }
       --continuations_due_;
       next_low_ = 0x80;
-      next_high_ = 0xBF;
+      // U+FFFE and U+FFFF, EF BF BE and EF BF BF, are no characters of XML.
+      next_high_ = after_ef_ && c == 0xBF ? 0xBD : 0xBF;
+      after_ef_ = false;
       ++i;
       continue;
     }
@@ -345,6 +408,7 @@ std::span<char> InputDecoder::ReadAsItStands(std::span<char> block) {
       continuations_due_ = 2;
       next_low_ = lead == 0xE0 ? 0xA0 : 0x80;
       next_high_ = lead == 0xED ? 0x9F : 0xBF;
+      after_ef_ = lead == 0xEF;
     } else {
       continuations_due_ = 3;
       next_low_ = lead == 0xF0 ? 0x90 : 0x80;
@@ -353,10 +417,42 @@ std::span<char> InputDecoder::ReadAsItStands(std::span<char> block) {
     ++i;
   }
   if (i < size || (at_end_ && continuations_due_ > 0)) {
-    Fail("is not valid UTF-8, " + EncodingClaim(input_), true);
+    // Only the last byte of U+FFFE or U+FFFF meets this bound, wherever blocks end.
+    const bool non_character = i < size && next_high_ == 0xBD && p[i] >= 0xBE;
+    Fail(non_character
+             ? std::string("holds the character U+FFFE or U+FFFF, which XML does not allow")
+             : "is not valid UTF-8, " + EncodingClaim(input_),
+         true);
     size = i;
   }
   return block.first(size);
+}
+
+std::size_t InputDecoder::ValidBytes(std::span<char> block) {
+  // Converted and thrown away, a piece at a time; a character that a block's end cuts waits
+  // for the next block.
+  const std::size_t held = check_pending_.size();
+  check_pending_.append(block.data(), block.size());
+  char buffer[4096];
+  char* in = check_pending_.data();
+  std::size_t in_left = check_pending_.size();
+  while (in_left > 0) {
+    char* out = buffer;
+    std::size_t out_left = sizeof buffer;
+    if (iconv(to_utf8_, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1)) {
+      break;
+    }
+    if (errno == E2BIG) {
+      continue;
+    }
+    if (errno == EINVAL && in_left < 16 && !at_end_) {
+      break;
+    }
+    const auto taken = static_cast<std::size_t>(in - check_pending_.data());
+    return taken > held ? taken - held : 0;
+  }
+  check_pending_.erase(0, check_pending_.size() - in_left);
+  return block.size();
 }
 
 bool InputDecoder::OpenConversions(const DetectedEncoding& input) {
@@ -397,6 +493,10 @@ std::span<char> InputDecoder::ReadConverted() {
     }
     utf8_.clear();
     const bool converted = ConvertToUtf8(utf8_);
+    if (const std::size_t at = FindNonCharacter(utf8_); at != std::string::npos) {
+      utf8_.resize(at);
+      Fail("holds the character U+FFFE or U+FFFF, which XML does not allow", true);
+    }
     if (const std::size_t mark = utf8_.find(kEndOfFileMark); mark != std::string::npos) {
       utf8_.resize(mark);
       at_end_ = true;

@@ -47,6 +47,9 @@ class InputDecoder final : public ByteSource {
   std::span<char> ReadAsItStands(std::span<char> block);
   std::span<char> ReadConverted();
   bool OpenConversions(const DetectedEncoding& input);
+  // How many of the bytes of a block passed as they stand are characters of the input's
+  // encoding, from what earlier blocks left: the whole block, or up to the first that is not.
+  std::size_t ValidBytes(std::span<char> block);
   bool ConvertToUtf8(std::string& utf8);
   bool ConvertFromUtf8(std::string_view utf8, std::string& out);
   void Fail(std::string text, bool on_a_line);
@@ -68,6 +71,9 @@ class InputDecoder final : public ByteSource {
   int continuations_due_ = 0;
   unsigned char next_low_ = 0x80;
   unsigned char next_high_ = 0xBF;
+  bool after_ef_ = false;  // the character in hand began with EF
+  // Check of another encoding than UTF-8 passed as it stands: a character that a block ends in.
+  std::string check_pending_;
 
   // Conversion: the input's bytes not yet converted, the UTF-8 text, and the output.
   iconv_t to_utf8_ = reinterpret_cast<iconv_t>(-1);

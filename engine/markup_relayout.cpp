@@ -1,5 +1,6 @@
 #include "markup_relayout.h"
 
+#include "encoding.h"
 #include "gpx_sections.h"
 #include "line_test_guard.h"
 #include "namespace_merger.h"
@@ -91,6 +92,70 @@ std::string Keyed(std::string_view tag, std::string_view name, bool empty_elemen
   }
   keyed += empty_element ? "/>" : ">";
   return keyed;
+}
+
+// Whether text is an XML declaration as XML writes it: a version, then an encoding name and
+// a standalone flag if any, in this order. A reader refuses a merged file that begins with any
+// other, and reads its encoding from it.
+bool IsXmlDeclaration(std::string_view text) {
+  constexpr std::string_view kOpen = "<?xml";
+  constexpr std::string_view kClose = "?>";
+  if (!text.starts_with(kOpen) || !text.ends_with(kClose) ||
+      text.size() < kOpen.size() + kClose.size()) {
+    return false;
+  }
+  std::string_view rest = text.substr(kOpen.size(), text.size() - kOpen.size() - kClose.size());
+  const auto blanks = [&rest] {
+    std::size_t n = 0;
+    while (n < rest.size() && IsBlank(rest[n])) {
+      ++n;
+    }
+    rest.remove_prefix(n);
+    return n > 0;
+  };
+  // Blanks, the name, '=' between optional blanks, and a quoted value: the value, or nothing.
+  const auto pseudo_attribute = [&](std::string_view name, std::string_view& value) {
+    std::string_view at = rest;
+    if (!blanks() || !rest.starts_with(name)) {
+      rest = at;
+      return false;
+    }
+    rest.remove_prefix(name.size());
+    blanks();
+    if (!rest.starts_with('=')) {
+      return false;
+    }
+    rest.remove_prefix(1);
+    blanks();
+    if (rest.empty() || (rest[0] != '"' && rest[0] != '\'')) {
+      return false;
+    }
+    const std::size_t close = rest.find(rest[0], 1);
+    if (close == std::string_view::npos) {
+      return false;
+    }
+    value = rest.substr(1, close - 1);
+    rest.remove_prefix(close + 1);
+    return true;
+  };
+  const auto all_of = [](std::string_view value, auto allowed) {
+    return std::all_of(value.begin(), value.end(), allowed);
+  };
+  std::string_view version;
+  if (!pseudo_attribute("version", version) || !version.starts_with("1.") || version.size() < 3 ||
+      !all_of(version.substr(2), [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
+  std::string_view encoding;
+  if (pseudo_attribute("encoding", encoding) && !IsEncodingName(encoding)) {
+    return false;
+  }
+  std::string_view standalone;
+  if (pseudo_attribute("standalone", standalone) && standalone != "yes" && standalone != "no") {
+    return false;
+  }
+  blanks();
+  return rest.empty();
 }
 
 }  // namespace
@@ -237,6 +302,11 @@ bool MarkupRelayout::TakeProlog(const MarkupToken& token, MadeLines& lines) {
     case MarkupKind::kDeclaration:
       if (has_declaration_ || !prolog_.empty()) {
         return Fail(token.line, "the XML declaration stands after other markup");
+      }
+      if (!IsXmlDeclaration(token.text)) {
+        return Fail(token.line,
+                    "the XML declaration does not give a version, an encoding name and a "
+                    "standalone flag as XML writes them");
       }
       has_declaration_ = true;
       prolog_ += OnOneLine(token.text);

@@ -111,6 +111,26 @@ TEST(InputDecoder, TellsWhatCannotBeRead) {
        std::string(kUtf8Declaration) + "<gpx><\xE2\x82\xAC/></gpx>", "ISO-8859-1",
        "has the character U+20AC in a name, which the merged file cannot hold: it is in "
        "ISO-8859-1, the encoding of the first file"},
+      {"NonCharacterInUtf8",
+       std::string(kUtf8Declaration) + "<gpx>a\xEF\xBF\xBF"
+                                       "b</gpx>",
+       "", "holds the character U+FFFE or U+FFFF, which XML does not allow"},
+      {"NonCharacterConverted",
+       Utf16Le("<?xml version=\"1.0\"?>\n<gpx>") + "\xFE\xFF" + Utf16Le("</gpx>"), "",
+       "holds the character U+FFFE or U+FFFF, which XML does not allow"},
+      // Passed as it stands as the first input, it is checked all the same.
+      {"ByteThatIsNoCharacterOfWindows1252",
+       "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<gpx>caf\xE9 \x81</gpx>", "",
+       "is not valid windows-1252, the encoding it declares"},
+      {"AsciiWithAByteAbove127", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n<gpx>\xE9</gpx>",
+       "", "is not valid US-ASCII, the encoding it declares"},
+      {"NoEncodingName", "<?xml version=\"1.0\" encoding=\"UTF-8//TRANSLIT\"?>\n<gpx/>", "",
+       "This file declares \"UTF-8//TRANSLIT\" as its encoding, which is no encoding name."},
+      {"AnEncodingNoneCanRead", "<?xml version=\"1.0\" encoding=\"x-none\"?>\n<gpx/>", "",
+       "This file is in the encoding \"x-none\", which cannot be read."},
+      {"Utf8ThatDeclaresUtf16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<gpx/>", "",
+       "This file declares the encoding \"UTF-16\", but it is not written in it: its XML "
+       "declaration is in ASCII."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -442,6 +442,13 @@ TEST(Relayout, RefusesWhatIsNotWellFormedOrNotGpx) {
            "\n<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\" xmlns=\"urn:x\"></g:gpx>",
        "This file is not a GPX file: its root element is <g:gpx>, not <gpx>."},
       {"", "Line 1 of this file is not well-formed XML: the file holds no element."},
+      // The declaration that the merged file takes from its first input, as readers read it.
+      {"<?xml encoding=\"UTF-8\" version=\"1.0\"?>\n<gpx/>",
+       "Line 1 of this file is not well-formed XML: the XML declaration does not give a "
+       "version, an encoding name and a standalone flag as XML writes them."},
+      {"<?xml version=\"1.0\" encoding=\"\" standalone=\"maybe\"?>\n<gpx/>",
+       "Line 1 of this file is not well-formed XML: the XML declaration does not give a "
+       "version, an encoding name and a standalone flag as XML writes them."},
       // Long content comes in pieces, and is judged alike in each of them.
       {head + "\n<!--" + std::string(5000, 'c') + "\n" + std::string(5000, 'c') + " -- -->",
        "Line 3 of this file is not well-formed XML: a comment holds \"--\" before its end."},

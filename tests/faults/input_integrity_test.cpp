@@ -49,8 +49,8 @@ std::vector<std::string> AwkwardInputs(const TempDir& dir) {
       dir.Write("long.gpx",
                 GarminInput("long") + "<trkpt lat=\"1\" lon=\"2\">" + std::string(12000, 'x')),
       dir.Write("ctrlz.gpx", GarminInput("ctrlz") + "\x1a trailing bytes\n"),
-      dir.Write("nul.gpx", "<?xml?>\n<gpx>\n<wpt lat=\"1\" lon=\"2\">" + std::string(1, '\0') +
-                               "hidden\n</gpx>\n"),
+      dir.Write("nul.gpx", "<?xml version=\"1.0\"?>\n<gpx>\n<wpt lat=\"1\" lon=\"2\">" +
+                               std::string(1, '\0') + "hidden\n</gpx>\n"),
   };
 }
 
