@@ -98,6 +98,9 @@ MarkupLexer::Result MarkupLexer::NextInGeneral(std::string_view& input, MarkupTo
       }
       return Result::kToken;
     }
+    if (!problem_.empty()) {
+      return Result::kError;
+    }
     if (partial_.size() > kLongestHeldMarkup) {
       return FailTooLong();
     }
@@ -373,9 +376,17 @@ bool MarkupLexer::TakePiece(MarkupToken& token) {
       break;
     case Kind::kInstruction:
       if (opens) {
+        if (partial_.compare(0, 6, "<?xml ") == 0 || partial_.compare(0, 6, "<?xml\n") == 0 ||
+            partial_.compare(0, 6, "<?xml\t") == 0) {
+          return false;  // the XML declaration is held whole
+        }
         name_end = NameEnd(partial_, 2);
-        // The XML declaration is held whole, and so is a name that goes on.
-        if (name_end == partial_.size() || partial_.compare(2, name_end - 2, "xml") == 0) {
+        if (name_end == partial_.size()) {
+          // Looked for again at every byte that comes, a name this long would take time
+          // without end.
+          problem_ = "holds a processing instruction whose name is longer than " +
+                     std::to_string(kLongestWholeContent) + " bytes, more than the merge takes";
+          problem_line_ = token_line_;
           return false;
         }
         body = name_end;
