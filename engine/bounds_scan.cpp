@@ -45,7 +45,15 @@ bool MergeEngine::ScanBounds(double& maxlat, double& maxlon, double& minlat, dou
       result = false;
       continue;
     }
-    namespaces_.Add(opened_gpx_start_tag_);
+    if (!namespaces_.Add(opened_gpx_start_tag_)) {
+      Tell(path + ":\nThe gpx elements of the files up to this one declare more than " +
+               std::to_string(NamespaceMerger::kMostPrefixes) +
+               " namespace prefixes, or clash in more than " +
+               std::to_string(NamespaceMerger::kMostRenames) +
+               " of them, more than the merge takes.",
+           kStyleStop);
+      return false;
+    }
     versions_.push_back(GpxVersionOf(opened_gpx_start_tag_));
     enum class Kind { kNeither, kBounds, kPoints } kind = Kind::kNeither;
     while (input->ReadLine()) {

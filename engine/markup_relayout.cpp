@@ -161,7 +161,9 @@ bool IsXmlDeclaration(std::string_view text) {
 }  // namespace
 
 MarkupRelayout::MarkupRelayout(ElementStack& stack, PrefixRenames renames)
-    : stack_(stack), renames_(std::move(renames)) {}
+    : stack_(stack), renames_(std::move(renames)) {
+  SortRenames(renames_);
+}
 
 bool MarkupRelayout::Fail(int line, std::string what) {
   problem_ = "is not well-formed XML: " + what;
@@ -279,6 +281,7 @@ bool MarkupRelayout::TakeRootNamespace(std::string_view name, std::string& tag) 
     std::erase_if(renames_, [&](const PrefixRename& r) { return r.from == declaration.prefix; });
     renames_.push_back({declaration.prefix, ""});
   }
+  SortRenames(renames_);
   if (!prefix.empty()) {
     std::string renamed;
     RenamePrefixes(tag, renames_, renamed);

@@ -2,6 +2,9 @@
 
 #include "tag_attributes.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace geoplait {
 namespace {
 
@@ -52,11 +55,14 @@ void NamespaceMerger::Clear() {
   have_first_ = false;
   first_tag_.clear();
   bound_.clear();
+  prefixes_of_.clear();
+  next_number_.clear();
   missing_.clear();
   renames_.clear();
+  renamed_ = 0;
 }
 
-void NamespaceMerger::Add(std::string_view gpx_start_tag) {
+bool NamespaceMerger::Add(std::string_view gpx_start_tag) {
   const bool first = !have_first_;
   if (first) {
     have_first_ = true;
@@ -64,18 +70,14 @@ void NamespaceMerger::Add(std::string_view gpx_start_tag) {
   }
   std::vector<NamespaceDeclaration> declarations = PrefixDeclarations(gpx_start_tag);
   PrefixRenames& renames = renames_.emplace_back();
-  const auto declared_here = [&](std::string_view prefix) {
-    for (const NamespaceDeclaration& declaration : declarations) {
-      if (declaration.prefix == prefix) {
-        return true;
-      }
-    }
-    return false;
-  };
-  if (first && !declared_here("xsi") && UsesXsi(gpx_start_tag)) {
+  std::unordered_set<std::string_view> declared_here;
+  for (const NamespaceDeclaration& declaration : declarations) {
+    declared_here.insert(declaration.prefix);
+  }
+  if (first && !declared_here.contains("xsi") && UsesXsi(gpx_start_tag)) {
     // Many writers put xsi:schemaLocation on the root without declaring xsi, which XML readers
     // refuse; the prefix has only ever meant one namespace, so the merged tag declares it.
-    bound_.emplace("xsi", kSchemaInstance);
+    Bind("xsi", std::string(kSchemaInstance));
     missing_ += " xmlns:xsi=\"" + std::string(kSchemaInstance) + "\"";
   }
   for (const NamespaceDeclaration& declaration : declarations) {
@@ -83,8 +85,11 @@ void NamespaceMerger::Add(std::string_view gpx_start_tag) {
     if (known != bound_.end() && known->second == declaration.name) {
       continue;
     }
+    if (bound_.size() >= kMostPrefixes || renamed_ >= kMostRenames) {
+      return false;
+    }
     if (known == bound_.end()) {
-      bound_.emplace(declaration.prefix, declaration.name);
+      Bind(declaration.prefix, declaration.name);
       if (!first && !first_tag_.empty()) {
         missing_ += ' ';
         missing_ += declaration.attribute;
@@ -94,20 +99,27 @@ void NamespaceMerger::Add(std::string_view gpx_start_tag) {
     // The prefix means another namespace in the merged tag: this input's is renamed, to a
     // prefix already bound to its namespace where there is one, else to a new one.
     std::string to;
-    for (const auto& [prefix, name] : bound_) {
-      if (name == declaration.name && !declared_here(prefix)) {
-        to = prefix;
-        break;
+    const auto same_namespace = prefixes_of_.find(declaration.name);
+    if (same_namespace != prefixes_of_.end()) {
+      for (const std::string& prefix : same_namespace->second) {
+        if (!declared_here.contains(prefix)) {
+          to = prefix;
+          break;
+        }
       }
     }
     if (to.empty()) {
-      for (int n = 2; to.empty(); ++n) {
+      // Numbered on from the last number this prefix was given, so that many renames of one
+      // prefix take no longer each than the first.
+      int& n = next_number_[declaration.prefix];
+      n = std::max(n, 2);
+      for (; to.empty(); ++n) {
         std::string candidate = declaration.prefix + std::to_string(n);
-        if (!bound_.contains(candidate) && !declared_here(candidate)) {
+        if (!bound_.contains(candidate) && !declared_here.contains(candidate)) {
           to = std::move(candidate);
         }
       }
-      bound_.emplace(to, declaration.name);
+      Bind(to, declaration.name);
       if (!first_tag_.empty()) {
         std::string value;
         for (const char c : declaration.name) {
@@ -117,7 +129,14 @@ void NamespaceMerger::Add(std::string_view gpx_start_tag) {
       }
     }
     renames.push_back({declaration.prefix, to});
+    ++renamed_;
   }
+  return true;
+}
+
+void NamespaceMerger::Bind(const std::string& prefix, const std::string& name) {
+  bound_.emplace(prefix, name);
+  prefixes_of_[name].insert(prefix);
 }
 
 const PrefixRenames& NamespaceMerger::RenamesOf(std::size_t input) const {

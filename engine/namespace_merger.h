@@ -3,6 +3,7 @@
 #include "prefix_renames.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,14 @@ class NamespaceMerger {
  public:
   void Clear();
 
-  // Notes one input's gpx start tag (empty when unknown), inputs in merge order.
-  void Add(std::string_view gpx_start_tag);
+  // The most prefixes that the merged gpx start tag binds, and the most renames of all inputs
+  // together: beyond them the merge is refused, whatever the inputs declare.
+  static constexpr std::size_t kMostPrefixes = 4096;
+  static constexpr std::size_t kMostRenames = 65536;
+
+  // Notes one input's gpx start tag (empty when unknown), inputs in merge order. False when
+  // it would take the merged tag or the renames past their limits.
+  bool Add(std::string_view gpx_start_tag);
 
   // The prefixes that input (0 for the first) is to be read with under other names.
   const PrefixRenames& RenamesOf(std::size_t input) const;
@@ -44,9 +51,15 @@ class NamespaceMerger {
   std::string_view Complete(std::string_view line, std::string& scratch) const;
 
  private:
+  void Bind(const std::string& prefix, const std::string& name);
+
   bool have_first_ = false;
   std::string first_tag_;
   std::map<std::string, std::string, std::less<>> bound_;  // prefix to namespace
+  // The prefixes bound to each namespace, in the order of their names.
+  std::map<std::string, std::set<std::string>, std::less<>> prefixes_of_;
+  std::map<std::string, int, std::less<>> next_number_;  // of a renamed prefix
+  std::size_t renamed_ = 0;
   std::string missing_;  // the attributes to add, each after a blank
   std::vector<PrefixRenames> renames_;
 };

@@ -1,5 +1,7 @@
 #include "prefix_renames.h"
 
+#include <algorithm>
+
 namespace geoplait {
 namespace {
 
@@ -7,13 +9,12 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Found by halving: an input may rename thousands of prefixes.
 const PrefixRename* RenameOf(std::string_view prefix, const PrefixRenames& renames) {
-  for (const PrefixRename& rename : renames) {
-    if (rename.from == prefix) {
-      return &rename;
-    }
-  }
-  return nullptr;
+  const auto at = std::lower_bound(
+      renames.begin(), renames.end(), prefix,
+      [](const PrefixRename& rename, std::string_view p) { return rename.from < p; });
+  return at != renames.end() && at->from == prefix ? &*at : nullptr;
 }
 
 // The new spelling of a qualified name, or nullptr when it keeps its own.
@@ -23,6 +24,11 @@ const PrefixRename* RenameOfName(std::string_view name, const PrefixRenames& ren
 }
 
 }  // namespace
+
+void SortRenames(PrefixRenames& renames) {
+  std::stable_sort(renames.begin(), renames.end(),
+                   [](const PrefixRename& a, const PrefixRename& b) { return a.from < b.from; });
+}
 
 bool RenamePrefixes(std::string_view tag, const PrefixRenames& renames, std::string& out) {
   if (renames.empty()) {

@@ -91,5 +91,21 @@ TEST(NamespaceMerger, RenamesAPrefixThatTheMergedTagBindsToAnotherNamespace) {
   EXPECT_EQ(merger.RenamesOf(0), PrefixRenames{}) << "a new merge";
 }
 
+TEST(NamespaceMerger, BindsNoMorePrefixesThanItsLimit) {
+  const auto tag = [](const char* name_space, std::size_t count) {
+    std::string declared = "<gpx";
+    for (std::size_t i = 0; i < count; ++i) {
+      declared += " xmlns:p" + std::to_string(i) + "=\"" + name_space + std::to_string(i) + "\"";
+    }
+    return declared + ">";
+  };
+  NamespaceMerger merger;
+  EXPECT_TRUE(merger.Add(tag("urn:a", NamespaceMerger::kMostPrefixes / 2)));
+  // Every one of them clashes, and is renamed to a new prefix.
+  EXPECT_TRUE(merger.Add(tag("urn:b", NamespaceMerger::kMostPrefixes / 2)));
+  EXPECT_EQ(merger.RenamesOf(1).size(), NamespaceMerger::kMostPrefixes / 2);
+  EXPECT_FALSE(merger.Add(tag("urn:c", 1)));
+}
+
 }  // namespace
 }  // namespace geoplait
