@@ -78,6 +78,11 @@ inline std::size_t FindFirstOf(std::string_view text, char a, char b, char c, ch
 // that path into the re-layout's loop.
 [[gnu::noinline]] inline std::size_t PlainAttributesEnd(std::string_view tag, std::size_t from,
                                                         bool single_quotes) {
+  // The names so far: XML allows an attribute once in a tag. More than these are left to the
+  // general reading, which looks at any number.
+  constexpr int kMostNames = 8;
+  std::string_view names[kMostNames];
+  int count = 0;
   std::size_t i = from;
   for (;;) {
     const std::size_t blanks_from = i;
@@ -94,13 +99,21 @@ inline std::size_t FindFirstOf(std::string_view text, char a, char b, char c, ch
       return std::string_view::npos;  // no blank before an attribute
     }
     const std::size_t name_from = i;
-    while (i < tag.size() && kNameBytes[static_cast<unsigned char>(tag[i])]) {
+    // A prefix, or a declaration of one, is the general reading's to judge.
+    while (i < tag.size() && kNameBytes[static_cast<unsigned char>(tag[i])] && tag[i] != ':') {
       ++i;
     }
     if (i == name_from || i + 1 >= tag.size() || tag[i] != '=' ||
-        (tag[i + 1] != '"' && (!single_quotes || tag[i + 1] != '\''))) {
+        (tag[i + 1] != '"' && (!single_quotes || tag[i + 1] != '\'')) || count == kMostNames) {
       return std::string_view::npos;
     }
+    const std::string_view name = tag.substr(name_from, i - name_from);
+    for (int k = 0; k < count; ++k) {
+      if (names[k] == name) {
+        return std::string_view::npos;
+      }
+    }
+    names[count++] = name;
     const char quote = tag[i + 1];
     const std::size_t close = FindFirstOf(tag.substr(i + 2), quote, '<', '\n', '&');
     if (close == std::string_view::npos || tag[i + 2 + close] != quote) {

@@ -2,6 +2,7 @@
 
 #include "gpx_sections.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -69,7 +70,46 @@ class ElementStack {
       // up to no more than the budget.
       std::string().swap(slot.long_name);
     }
+    if (deepest_declaration_ > depth_) [[unlikely]] {
+      ForgetDeclarationsDeeperThan(depth_);
+    }
   }
+
+  // The namespace prefixes that the open elements declare, for the names that use them: at
+  // most kMostDeclarations of them, of kMostDeclarationBytes. The namespace name of a prefix,
+  // or null where none binds it.
+  static constexpr std::size_t kMostDeclarations = 4096;
+  static constexpr std::size_t kMostDeclarationBytes = 256 * 1024;
+  // Binds prefix for the element at depth and those inside it; false beyond the budget.
+  bool Declare(std::string_view prefix, std::string_view name, std::size_t depth) {
+    if (declarations_.size() >= kMostDeclarations ||
+        declaration_bytes_ + prefix.size() + name.size() > kMostDeclarationBytes) {
+      return false;
+    }
+    declarations_.push_back({std::string(prefix), std::string(name), depth});
+    declaration_bytes_ += prefix.size() + name.size();
+    deepest_declaration_ = std::max(deepest_declaration_, depth);
+    ++scope_generation_;
+    return true;
+  }
+  const std::string* NamespaceOf(std::string_view prefix) const {
+    for (auto at = declarations_.rbegin(); at != declarations_.rend(); ++at) {
+      if (at->prefix == prefix) {
+        return &at->name;
+      }
+    }
+    return nullptr;
+  }
+  void ForgetDeclarationsDeeperThan(std::size_t depth) {
+    while (!declarations_.empty() && declarations_.back().depth > depth) {
+      declaration_bytes_ -= declarations_.back().prefix.size() + declarations_.back().name.size();
+      declarations_.pop_back();
+    }
+    deepest_declaration_ = declarations_.empty() ? 0 : declarations_.back().depth;
+    ++scope_generation_;
+  }
+  // Changes whenever the prefixes in scope do: what was found bound may since have gone.
+  std::uint32_t ScopeGeneration() const { return scope_generation_; }
   // What the open child of the root is, for the passes; set where it was pushed.
   RootChild OpenChild() const { return open_child_; }
   void SetOpenChild(RootChild child) { open_child_ = child; }
@@ -134,6 +174,16 @@ class ElementStack {
   std::size_t depth_ = 0;
   std::size_t long_name_bytes_ = 0;
   RootChild open_child_ = RootChild::kNone;
+
+  struct Declaration {
+    std::string prefix;
+    std::string name;
+    std::size_t depth;
+  };
+  std::vector<Declaration> declarations_;  // the outermost first
+  std::size_t declaration_bytes_ = 0;
+  std::size_t deepest_declaration_ = 0;
+  std::uint32_t scope_generation_ = 0;
 };
 
 }  // namespace geoplait

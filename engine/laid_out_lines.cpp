@@ -117,6 +117,33 @@ bool AttributesArePlain(const char* line, int from, int to) {
          (end + 1 == static_cast<std::size_t>(to) && line[end] == '/');
 }
 
+// Whether no two of the names that begin at the bits of starts and end before the bits of
+// ends, in order, are the same: XML allows an attribute once in a tag. A point has two.
+[[gnu::always_inline]] inline bool NoNameTwice(const char* line, std::uint64_t starts,
+                                               std::uint64_t ends) {
+  if ((ends & (ends - 1)) == 0) {
+    return true;  // one name, or none
+  }
+  constexpr int kMost = 8;
+  std::string_view names[kMost];
+  int count = 0;
+  for (; starts != 0; starts &= starts - 1, ends &= ends - 1) {
+    if (count == kMost) {
+      return false;  // left to the re-layout, which looks at any number
+    }
+    const int start = __builtin_ctzll(starts);
+    const std::string_view name(line + start,
+                                static_cast<std::size_t>(__builtin_ctzll(ends) - start));
+    for (int i = 0; i < count; ++i) {
+      if (names[i] == name) {
+        return false;
+      }
+    }
+    names[count++] = name;
+  }
+  return true;
+}
+
 // AttributesArePlain() for a tag in the first 64 bytes of a line, from masks of its bytes
 // rather than a walk over them: most lines with attributes are a point's start tag.
 [[gnu::always_inline]] inline bool ShortAttributesArePlain(const char* line, int from, int to,
@@ -135,13 +162,16 @@ bool AttributesArePlain(const char* line, int from, int to) {
   const __m128i slash = _mm_set1_epi8('/');
   const __m128i exclamation_mark = _mm_set1_epi8('!');
   const __m128i apostrophe = _mm_set1_epi8('\'');
+  // A prefixed attribute, or a declaration of a prefix, is the re-layout's to judge.
+  const __m128i colon = _mm_set1_epi8(':');
   for (int shift = from & ~15; shift < to; shift += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + shift));
     quote |= Bits(_mm_cmpeq_epi8(x, quote_byte)) << shift;
     equals |= Bits(_mm_cmpeq_epi8(x, equals_byte)) << shift;
     other |= Bits(_mm_or_si128(
-                 _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(x, bit_0), question_mark),
-                              _mm_cmpeq_epi8(x, slash)),
+                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(x, bit_0), question_mark),
+                                           _mm_cmpeq_epi8(x, slash)),
+                              _mm_cmpeq_epi8(x, colon)),
                  _mm_or_si128(_mm_cmpeq_epi8(x, exclamation_mark), _mm_cmpeq_epi8(x, apostrophe))))
              << shift;
   }
@@ -151,7 +181,7 @@ bool AttributesArePlain(const char* line, int from, int to) {
     const std::uint64_t bit = std::uint64_t{1} << i;
     quote |= c == '"' ? bit : 0;
     equals |= c == '=' ? bit : 0;
-    other |= c == '?' || c == '>' || c == '/' || c == '!' || c == '\'' ? bit : 0;
+    other |= c == '?' || c == '>' || c == '/' || c == '!' || c == '\'' || c == ':' ? bit : 0;
   }
 #endif
   const std::uint64_t region = From(from) & ~From(to);
@@ -179,7 +209,8 @@ bool AttributesArePlain(const char* line, int from, int to) {
          (eq & ~(name << 1)) == 0 &&                        // and right after a name
          (name & ~((name | eq) >> 1)) == 0 &&               // each name runs up to an '='
          (name_start & ~(blank << 1)) == 0 &&               // after a blank
-         ((closing << 1) & region & ~blank) == 0;  // each value followed by a blank or the end
+         ((closing << 1) & region & ~blank) == 0 &&  // each value followed by a blank or the end
+         NoNameTwice(line, name_start, eq);
 }
 
 // Whether every byte of a name is one the lexer's quick path takes too: anything else is left
@@ -213,6 +244,20 @@ bool AttributesArePlain(const char* line, int from, int to) {
 // A gpx element inside the root is the re-layout's to refuse.
 [[gnu::always_inline]] inline bool IsRootName(const char* name, std::size_t length) {
   return length == 3 && name[0] == 'g' && name[1] == 'p' && name[2] == 'x';
+}
+
+// Whether the prefix of an element's name, where it has one, is bound where the element stands:
+// one that is not, or a name that is no qualified name, is the re-layout's, which tells why.
+[[gnu::always_inline]] inline bool PrefixIsBound(const char* name, std::size_t length,
+                                                 const ElementStack& stack) {
+  const char* const colon = static_cast<const char*>(std::memchr(name, ':', length));
+  if (colon == nullptr) [[likely]] {
+    return true;
+  }
+  const std::string_view prefix(name, static_cast<std::size_t>(colon - name));
+  const std::string_view local(colon + 1, length - prefix.size() - 1);
+  return !prefix.empty() && !local.empty() && local.find(':') == std::string_view::npos &&
+         stack.NamespaceOf(prefix) != nullptr;
 }
 
 // Whether the length bytes at a and at b are the same; 16 bytes after each may be read.
@@ -276,7 +321,8 @@ bool AttributesArePlain(const char* line, int from, int to) {
     const char* name_end = blanks != 0 ? line + __builtin_ctzll(blanks) : tag_end;
     name_end = std::min(name_end, tag_end - (empty_element ? 1 : 0));
     const std::size_t length = static_cast<std::size_t>(name_end - name);
-    if (!IsPlainName(name, length) || IsRootName(name, length) || *name_end == '\t' ||
+    if (!IsPlainName(name, length) || IsRootName(name, length) ||
+        !PrefixIsBound(name, length, stack) || *name_end == '\t' ||
         (name_end < tag_end - (empty_element ? 1 : 0) &&
          !ShortAttributesArePlain(line, static_cast<int>(name_end - line),
                                   static_cast<int>(tag_end - line), m.blank))) {
@@ -292,7 +338,7 @@ bool AttributesArePlain(const char* line, int from, int to) {
   }
   const std::size_t length = static_cast<std::size_t>(n - last_lt - 3);
   if (!IsPlainName(name, length) || IsRootName(name, length) ||
-      !SameBytes(name, line + last_lt + 2, length)) {
+      !PrefixIsBound(name, length, stack) || !SameBytes(name, line + last_lt + 2, length)) {
     return false;
   }
   if (name[length] == '>') {
@@ -348,7 +394,8 @@ bool TakeLine(const char* line, const char* end, ElementStack& stack, bool& clos
     }
     name_end = std::min(name_end, tag_end - (empty_element ? 1 : 0));
     const std::size_t length = static_cast<std::size_t>(name_end - name);
-    if (!IsPlainName(name, length) || IsRootName(name, length) || *name_end == '\t' ||
+    if (!IsPlainName(name, length) || IsRootName(name, length) ||
+        !PrefixIsBound(name, length, stack) || *name_end == '\t' ||
         (name_end < tag_end - (empty_element ? 1 : 0) &&
          !AttributesArePlain(line, static_cast<int>(name_end - line),
                              static_cast<int>(tag_end - line)))) {
@@ -362,7 +409,7 @@ bool TakeLine(const char* line, const char* end, ElementStack& stack, bool& clos
   }
   const std::size_t length = static_cast<std::size_t>(end - last_lt - 3);
   if (!IsPlainName(name, length) || IsRootName(name, length) ||
-      std::memcmp(name, last_lt + 2, length) != 0) {
+      !PrefixIsBound(name, length, stack) || std::memcmp(name, last_lt + 2, length) != 0) {
     return false;
   }
   if (name[length] == '>') {
@@ -470,7 +517,8 @@ enum class LineTaken { kTaken, kNotLaidOut, kNoLineEnd };
       const std::uint64_t in_line = (std::uint64_t{1} << n) - 1;
       const std::uint64_t content = ~masks.blank & in_line;
       if (content != 0) {
-        shapes->Learn({line, n, __builtin_ctzll(content), masks.lt & in_line});
+        shapes->Learn(
+            {line, n, __builtin_ctzll(content), masks.lt & in_line, stack.ScopeGeneration()});
       } else {
         shapes->Forget();
       }

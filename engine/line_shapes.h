@@ -50,6 +50,7 @@ class LineShapes {
     int n;
     int p;
     std::uint64_t lt;
+    std::uint32_t scope_generation;  // of the prefixes in scope where it was checked
   };
 
   // Takes the line at text when it is of the shape expected next: its length without the
@@ -67,6 +68,10 @@ class LineShapes {
       }
     }
     const Shape& shape = shapes_[index];
+    // A prefix found bound may since have gone out of scope.
+    if (shape.prefixed && shape.scope_generation != stack.ScopeGeneration()) {
+      return false;
+    }
     int n = shape.head_length;
     switch (shape.kind) {
       case Kind::kNone:
@@ -181,6 +186,8 @@ class LineShapes {
     std::uint8_t head_length = 0;
     std::uint8_t tail_length = 0;
     std::uint8_t values = 0;
+    bool prefixed = false;  // its element's name has a prefix, bound at scope_generation
+    std::uint32_t scope_generation = 0;
     std::uint8_t between_length[kMostValues - 1] = {};
     // The line's bytes up to what varies: through the first value's opening quote or the
     // leaf's start tag, or all of them. From its last value's closing quote or the leaf's end
@@ -292,6 +299,10 @@ class LineShapes {
       return false;
     }
     shape.lt_at = static_cast<std::uint8_t>(line.p);
+    for (int at = line.p + 1; kNameBytes[static_cast<unsigned char>(text[at])]; ++at) {
+      shape.prefixed = shape.prefixed || text[at] == ':';
+    }
+    shape.scope_generation = line.scope_generation;
     if ((line.lt & (line.lt - 1)) != 0) {
       // A leaf: its start tag, a text, its end tag.
       const int tail_at = 63 - __builtin_clzll(line.lt);

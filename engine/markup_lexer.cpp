@@ -472,9 +472,19 @@ MarkupLexer::Result MarkupLexer::Finish(std::string_view text, MarkupToken& toke
       if (token.name.empty()) {
         return Fail("a tag has no name");
       }
-      if (!ForEachAttribute(text, 1 + token.name.size(), [](const TagAttribute&) {})) {
+      attribute_names_.clear();
+      if (!ForEachAttribute(text, 1 + token.name.size(), [&](const TagAttribute& attribute) {
+            attribute_names_.push_back(attribute.name);
+          })) {
         return Fail("the attributes of <" + std::string(token.name) +
                     "> are not written as name=\"value\"");
+      }
+      // XML allows an attribute once in a tag.
+      std::sort(attribute_names_.begin(), attribute_names_.end());
+      if (const auto twice = std::adjacent_find(attribute_names_.begin(), attribute_names_.end());
+          twice != attribute_names_.end()) {
+        return Fail("the attribute " + std::string(*twice) + " stands twice in <" +
+                    std::string(token.name) + ">");
       }
       if (!CheckValueReferences(text, 1 + token.name.size())) {
         return Fail(kNotAReference);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace geoplait {
 
@@ -178,10 +179,11 @@ class MarkupLexer {
   void CountLines(std::string_view text);
 
   Kind kind_ = Kind::kNone;
-  std::string partial_;     // a token that an earlier input ended inside
-  std::string piece_;       // the piece handed on last
-  bool in_pieces_ = false;  // the token in hand has been handed on in pieces
-  int piece_line_ = 1;      // where the held part of a token in pieces begins
+  std::string partial_;                            // a token that an earlier input ended inside
+  std::string piece_;                              // the piece handed on last
+  std::vector<std::string_view> attribute_names_;  // of the tag in hand
+  bool in_pieces_ = false;                         // the token in hand has been handed on in pieces
+  int piece_line_ = 1;  // where the held part of a token in pieces begins
   // What an earlier input ended with, held until what follows it is known: blanks, which are
   // layout before markup but a text's own before text, however the inputs cut them; or the
   // start of a reference, with any blanks before it. At most kHeld bytes.

@@ -4,6 +4,7 @@
 #include "gpx_sections.h"
 #include "line_test_guard.h"
 #include "namespace_merger.h"
+#include "namespace_scope.h"
 #include "point_tags.h"
 #include "tag_attributes.h"
 
@@ -356,6 +357,9 @@ bool MarkupRelayout::TakeProlog(const MarkupToken& token, MadeLines& lines) {
   // but for the first input's, which has nothing else renamed.
   std::string tag = std::move(root_tag);
   gpx_start_tag_ = tag;
+  if (!TakeNamespaces(token, true)) {
+    return false;
+  }
   if (token.kind == MarkupKind::kEmptyElementTag) {
     // Every merged file ends with "</gpx>" on a line of its own, so an empty root gets one.
     const std::size_t slash = tag.rfind('/');
@@ -390,6 +394,9 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
         problem_line_ = token.line;
         return false;
       }
+      if (!TakeNamespaces(token, false)) {
+        return false;
+      }
       if (stack_.Depth() == 1) {
         return TakeRootChild(token, tag, modified, lines);
       }
@@ -402,6 +409,9 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
     }
     case MarkupKind::kEmptyElementTag: {
       const std::string_view tag = Tag(token, modified);
+      if (!TakeNamespaces(token, false)) {
+        return false;
+      }
       if (stack_.Depth() == 1) {
         return TakeRootChild(token, tag, modified, lines);
       }
@@ -532,6 +542,27 @@ void MarkupRelayout::TakeRootChildEnd(const MarkupToken& token, MadeLines& lines
   } else {
     TakeEndTag(tag, modified, lines);
   }
+}
+
+bool MarkupRelayout::TakeNamespaces(const MarkupToken& token, bool root) {
+  // The element's own depth, once it is pushed; an empty one's declarations go with it.
+  const std::size_t depth = stack_.Depth() + 1;
+  if (token.text.find(':') != std::string_view::npos) {
+    bool limit = false;
+    const std::string problem = TakeTagNamespaces(token.text, depth, stack_, root, limit);
+    if (!problem.empty()) {
+      if (limit) {
+        problem_ = problem;
+        problem_line_ = token.line;
+        return false;
+      }
+      return Fail(token.line, problem);
+    }
+  }
+  if (token.kind == MarkupKind::kEmptyElementTag) {
+    stack_.ForgetDeclarationsDeeperThan(depth - 1);
+  }
+  return true;
 }
 
 bool MarkupRelayout::TooDeep(const MarkupToken& token) {

@@ -116,6 +116,9 @@ class MarkupRelayout {
   void TakeRootChildEnd(const MarkupToken& token, MadeLines& lines);
   // Says that the stack of open elements has no room for the tag's: false.
   bool TooDeep(const MarkupToken& token);
+  // Checks the prefixes of a start or empty-element tag, and binds those it declares
+  // (TakeTagNamespaces()); false, having said why, when it is not namespace-well-formed.
+  bool TakeNamespaces(const MarkupToken& token, bool root);
   // Whether the root, named name, is a gpx element; drops the prefixes of its namespace from
   // the names of this input's elements, and from tag, its start tag.
   bool TakeRootNamespace(std::string_view name, std::string& tag);
@@ -228,8 +231,10 @@ class MarkupRelayout {
   // Whether a tag needs more than to be copied: joined onto one line, keyed, or renamed.
   [[gnu::always_inline]] bool NeedsTagWork(const MarkupToken& token) const {
     return token.has_line_feed || !renames_.empty() || !declarations_for_children_.empty() ||
-           (token.kind != MarkupKind::kEndTag && IsPointOrBounds(token.name) &&
-            !LooksKeyed(token.text, token.name.size()));
+           (token.kind != MarkupKind::kEndTag &&
+            ((IsPointOrBounds(token.name) && !LooksKeyed(token.text, token.name.size())) ||
+             // Prefixes, and declarations of them, are checked in general.
+             std::memchr(token.text.data(), ':', token.text.size()) != nullptr));
   }
   // A quick look at a point or bounds tag that the lexer has taken: whether every '=' stands
   // straight after a name and before a '"', with no single quote about. A doubt goes to the

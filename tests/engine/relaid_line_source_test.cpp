@@ -254,7 +254,7 @@ TEST(Relayout, PointAndBoundsTagsGetTheirValuesAsTheBoundsScanReadsThem) {
                   "<wpt\tlat='1' lon='2'><name>it's</name></wpt>\n"
                   "<rte><rtept lat = \"5\" lon=\"6\"/></rte>\n"
                   "<trk><trkseg><trkpt lat=\"7\" lon='8'/></trkseg></trk>\n"
-                  "<extensions><x:a b='c'/></extensions>\n"
+                  "<extensions><x:a xmlns:x='urn:x' b='c'/></extensions>\n"
                   "</gpx>\n",
               {
                   kDeclaration,
@@ -274,7 +274,7 @@ TEST(Relayout, PointAndBoundsTagsGetTheirValuesAsTheBoundsScanReadsThem) {
                   "    </trkseg>",
                   "  </trk>",
                   "  <extensions>",
-                  "    <x:a b='c'/>",
+                  "    <x:a xmlns:x='urn:x' b='c'/>",
                   "  </extensions>",
                   "</gpx>",
               });
@@ -315,15 +315,16 @@ TEST(Relayout, CommentsAndCDataKeepTheirBytesButForWhatLooksLikeAPoint) {
 }
 
 TEST(Relayout, RenamedPrefixesChangeOnlyTheirNames) {
-  const Read read = ReadRelaid(std::string(kDeclaration) +
-                                   "\n<gpx xmlns:tp=\"http://v2\">\n"
-                                   "  <trkpt lat=\"1\" lon=\"2\"><extensions>"
-                                   "<tp:TrackPointExtension><tp:hr>90</tp:hr>"
-                                   "</tp:TrackPointExtension></extensions></trkpt>\n"
-                                   "    <tp:cad  tp:unit='rpm'>80</tp:cad>\n"
-                                   "    <tpx:cad xmlns:tp=\"http://v2\">80</tpx:cad>\n"
-                                   "</gpx>\n",
-                               64, {{"tp", "tp2"}});
+  const Read read =
+      ReadRelaid(std::string(kDeclaration) +
+                     "\n<gpx xmlns:tp=\"http://v2\">\n"
+                     "  <trkpt lat=\"1\" lon=\"2\"><extensions>"
+                     "<tp:TrackPointExtension><tp:hr>90</tp:hr>"
+                     "</tp:TrackPointExtension></extensions></trkpt>\n"
+                     "    <tp:cad  tp:unit='rpm'>80</tp:cad>\n"
+                     "    <tpx:cad xmlns:tpx=\"urn:x\" xmlns:tp=\"http://v2\">80</tpx:cad>\n"
+                     "</gpx>\n",
+                 64, {{"tp", "tp2"}});
   EXPECT_EQ(read.error, 0) << read.detail;
   EXPECT_EQ(read.lines, (Lines{
                             kDeclaration,
@@ -336,7 +337,7 @@ TEST(Relayout, RenamedPrefixesChangeOnlyTheirNames) {
                             "    </extensions>",
                             "  </trkpt>",
                             "    <tp2:cad  tp2:unit='rpm'>80</tp2:cad>",
-                            "    <tpx:cad xmlns:tp2=\"http://v2\">80</tpx:cad>",
+                            "    <tpx:cad xmlns:tpx=\"urn:x\" xmlns:tp2=\"http://v2\">80</tpx:cad>",
                             "</gpx>",
                         }));
 }
@@ -442,6 +443,34 @@ TEST(Relayout, RefusesWhatIsNotWellFormedOrNotGpx) {
            "\n<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\" xmlns=\"urn:x\"></g:gpx>",
        "This file is not a GPX file: its root element is <g:gpx>, not <gpx>."},
       {"", "Line 1 of this file is not well-formed XML: the file holds no element."},
+      // What a reader of namespaces refuses, laid out or not.
+      {head + "\n<wpt lat=\"1\" lat=\"2\" lon=\"3\"/>\n</gpx>",
+       "Line 2 of this file is not well-formed XML: the attribute lat stands twice in <wpt>."},
+      {head + "<wpt lat=\"1\" lon=\"2\" lat=\"3\"/></gpx>",
+       "Line 1 of this file is not well-formed XML: the attribute lat stands twice in <wpt>."},
+      {head + "\n<wpt lat=\"1\" lon=\"2\">\n<q:x/>\n</wpt>\n</gpx>",
+       "Line 3 of this file is not well-formed XML: the prefix \"q\" of <q:x> is bound to no "
+       "namespace."},
+      {head + "\n<wpt lat=\"1\" lon=\"2\">\n<x q:a=\"1\"/>\n</wpt>\n</gpx>",
+       "Line 3 of this file is not well-formed XML: the prefix \"q\" of the attribute q:a is "
+       "bound to no namespace."},
+      {head + "<wpt lat=\"1\" lon=\"2\"><x xmlns:a=\"urn:u\" xmlns:b=\"urn:u\" a:k=\"1\" "
+              "b:k=\"2\"/></wpt></gpx>",
+       "Line 1 of this file is not well-formed XML: two attributes of <x> are k of \"urn:u\"."},
+      {head + "<wpt lat=\"1\" lon=\"2\"><x xmlns:p=\"\"/></wpt></gpx>",
+       "Line 1 of this file is not well-formed XML: the prefix \"p\" is declared with no "
+       "namespace."},
+      {head + "<wpt lat=\"1\" lon=\"2\"><x xmlns:xml=\"urn:u\"/></wpt></gpx>",
+       "Line 1 of this file is not well-formed XML: the prefix \"xml\" is declared for "
+       "\"urn:u\", which XML reserves otherwise."},
+      // Out of the scope of the element that declared it, a prefix is bound no more, also
+      // on lines of a shape seen while it was.
+      {head +
+           "\n<wpt lat=\"1\" lon=\"2\">\n  <extensions xmlns:p=\"urn:p\">\n    <p:x>1</p:x>\n"
+           "    <p:x>2</p:x>\n  </extensions>\n  <extensions>\n    <p:x>3</p:x>\n" +
+           std::string(200, '\n'),
+       "Line 8 of this file is not well-formed XML: the prefix \"p\" of <p:x> is bound to no "
+       "namespace."},
       // The declaration that the merged file takes from its first input, as readers read it.
       {"<?xml encoding=\"UTF-8\" version=\"1.0\"?>\n<gpx/>",
        "Line 1 of this file is not well-formed XML: the XML declaration does not give a "
