@@ -38,6 +38,12 @@ MarkupLexer::Result MarkupLexer::Fail(std::string problem) {
   return Result::kError;
 }
 
+void MarkupLexer::FailLongInstructionName() {
+  problem_ = "holds a processing instruction whose name is longer than " +
+             std::to_string(kLongestInstructionName) + " bytes, more than the merge takes";
+  problem_line_ = token_line_;
+}
+
 MarkupLexer::Result MarkupLexer::FailTooLong() {
   if (problem_.empty()) {
     const char* what = kind_ == Kind::kDoctype       ? "a document type"
@@ -381,12 +387,13 @@ bool MarkupLexer::TakePiece(MarkupToken& token) {
           return false;  // the XML declaration is held whole
         }
         name_end = NameEnd(partial_, 2);
-        if (name_end == partial_.size()) {
-          // Looked for again at every byte that comes, a name this long would take time
+        if (name_end - 2 > kLongestInstructionName) {
+          // Looked for again at every byte that comes, a name without end would take time
           // without end.
-          problem_ = "holds a processing instruction whose name is longer than " +
-                     std::to_string(kLongestWholeContent) + " bytes, more than the merge takes";
-          problem_line_ = token_line_;
+          FailLongInstructionName();
+          return false;
+        }
+        if (name_end == partial_.size()) {
           return false;
         }
         body = name_end;
@@ -516,6 +523,10 @@ MarkupLexer::Result MarkupLexer::Finish(std::string_view text, MarkupToken& toke
             return kNameBytes[static_cast<unsigned char>(c)];
           })) {
         return Fail("a processing instruction does not begin with a name");
+      }
+      if (token.name.size() > kLongestInstructionName) {
+        FailLongInstructionName();
+        return Result::kError;
       }
       token.kind = token.name == "xml" ? MarkupKind::kDeclaration : MarkupKind::kInstruction;
       break;

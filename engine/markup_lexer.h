@@ -168,6 +168,9 @@ class MarkupLexer {
   Result CheckCommentPiece(const MarkupToken& piece, bool ends);
   // Says that markup is longer than what is held whole.
   Result FailTooLong();
+  // The same for the name of a processing instruction, which is never cut.
+  static constexpr std::size_t kLongestInstructionName = 1024;
+  void FailLongInstructionName();
   // The blanks held, as a text token; false when there are none. Held blanks that end the
   // file are dropped: after the root they are nothing, and inside it the file is cut short.
   bool TakeHeldBlanks(MarkupToken& token);

@@ -430,6 +430,9 @@ TEST(Relayout, RefusesWhatIsNotWellFormedOrNotGpx) {
       {head + "\n<wpt lat=\"1\" lon=\"2\"><name>&#1;&#x110000;</name></wpt>\n</gpx>",
        "Line 2 of this file is not well-formed XML: a \"&\" does not begin a reference that XML "
        "knows, such as \"&amp;\"."},
+      {head + "<?" + std::string(1100, 'p') + " x?></gpx>",
+       "Line 1 of this file holds a processing instruction whose name is longer than 1024 "
+       "bytes, more than the merge takes."},
       {head + "<?<wpt?></gpx>",
        "Line 1 of this file is not well-formed XML: a processing instruction does not begin "
        "with a name."},
