@@ -99,8 +99,7 @@ inline std::size_t FindFirstOf(std::string_view text, char a, char b, char c, ch
       return std::string_view::npos;  // no blank before an attribute
     }
     const std::size_t name_from = i;
-    // A prefix, or a declaration of one, is the general reading's to judge.
-    while (i < tag.size() && kNameBytes[static_cast<unsigned char>(tag[i])] && tag[i] != ':') {
+    while (i < tag.size() && kNameBytes[static_cast<unsigned char>(tag[i])]) {
       ++i;
     }
     if (i == name_from || i + 1 >= tag.size() || tag[i] != '=' ||

@@ -62,7 +62,7 @@ class ElementStack {
     std::memcpy(slot.name, name, Slot::kShort);
     return true;
   }
-  void Pop() {
+  [[gnu::always_inline]] void Pop() {
     Slot& slot = slots_[--depth_];
     if (slot.length > Slot::kShort) [[unlikely]] {
       long_name_bytes_ -= slot.length;
@@ -77,32 +77,36 @@ class ElementStack {
 
   // The namespace prefixes that the open elements declare, for the names that use them: at
   // most kMostDeclarations of them, of kMostDeclarationBytes. The namespace name of a prefix,
-  // or null where none binds it.
+  // or empty where none binds it: a declaration binds none to an empty name.
   static constexpr std::size_t kMostDeclarations = 4096;
   static constexpr std::size_t kMostDeclarationBytes = 256 * 1024;
   // Binds prefix for the element at depth and those inside it; false beyond the budget.
   bool Declare(std::string_view prefix, std::string_view name, std::size_t depth) {
     if (declarations_.size() >= kMostDeclarations ||
-        declaration_bytes_ + prefix.size() + name.size() > kMostDeclarationBytes) {
+        declaration_bytes_.size() + prefix.size() + name.size() > kMostDeclarationBytes) {
       return false;
     }
-    declarations_.push_back({std::string(prefix), std::string(name), depth});
-    declaration_bytes_ += prefix.size() + name.size();
+    declarations_.push_back({declaration_bytes_.size(), prefix.size(), name.size(), depth});
+    declaration_bytes_.append(prefix).append(name);
     deepest_declaration_ = std::max(deepest_declaration_, depth);
     ++scope_generation_;
     return true;
   }
-  const std::string* NamespaceOf(std::string_view prefix) const {
+  std::string_view NamespaceOf(std::string_view prefix) const {
+    const std::string_view bytes = declaration_bytes_;
     for (auto at = declarations_.rbegin(); at != declarations_.rend(); ++at) {
-      if (at->prefix == prefix) {
-        return &at->name;
+      if (bytes.substr(at->at, at->prefix_length) == prefix) {
+        return bytes.substr(at->at + at->prefix_length, at->name_length);
       }
     }
-    return nullptr;
+    return {};
   }
-  void ForgetDeclarationsDeeperThan(std::size_t depth) {
+  [[gnu::noinline]] void ForgetDeclarationsDeeperThan(std::size_t depth) {
+    if (deepest_declaration_ <= depth) {
+      return;
+    }
     while (!declarations_.empty() && declarations_.back().depth > depth) {
-      declaration_bytes_ -= declarations_.back().prefix.size() + declarations_.back().name.size();
+      declaration_bytes_.resize(declarations_.back().at);
       declarations_.pop_back();
     }
     deepest_declaration_ = declarations_.empty() ? 0 : declarations_.back().depth;
@@ -175,13 +179,16 @@ class ElementStack {
   std::size_t long_name_bytes_ = 0;
   RootChild open_child_ = RootChild::kNone;
 
+  // A prefix and its namespace name, one after the other in declaration_bytes_, which keeps
+  // its memory as they come and go.
   struct Declaration {
-    std::string prefix;
-    std::string name;
+    std::size_t at;
+    std::size_t prefix_length;
+    std::size_t name_length;
     std::size_t depth;
   };
   std::vector<Declaration> declarations_;  // the outermost first
-  std::size_t declaration_bytes_ = 0;
+  std::string declaration_bytes_;
   std::size_t deepest_declaration_ = 0;
   std::uint32_t scope_generation_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "byte_search.h"
 #include "gpx_sections.h"
 #include "line_source.h"
+#include "namespace_scope.h"
 #include "point_tags.h"
 
 #include <algorithm>
@@ -162,16 +163,13 @@ bool AttributesArePlain(const char* line, int from, int to) {
   const __m128i slash = _mm_set1_epi8('/');
   const __m128i exclamation_mark = _mm_set1_epi8('!');
   const __m128i apostrophe = _mm_set1_epi8('\'');
-  // A prefixed attribute, or a declaration of a prefix, is the re-layout's to judge.
-  const __m128i colon = _mm_set1_epi8(':');
   for (int shift = from & ~15; shift < to; shift += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + shift));
     quote |= Bits(_mm_cmpeq_epi8(x, quote_byte)) << shift;
     equals |= Bits(_mm_cmpeq_epi8(x, equals_byte)) << shift;
     other |= Bits(_mm_or_si128(
-                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(x, bit_0), question_mark),
-                                           _mm_cmpeq_epi8(x, slash)),
-                              _mm_cmpeq_epi8(x, colon)),
+                 _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(x, bit_0), question_mark),
+                              _mm_cmpeq_epi8(x, slash)),
                  _mm_or_si128(_mm_cmpeq_epi8(x, exclamation_mark), _mm_cmpeq_epi8(x, apostrophe))))
              << shift;
   }
@@ -181,7 +179,7 @@ bool AttributesArePlain(const char* line, int from, int to) {
     const std::uint64_t bit = std::uint64_t{1} << i;
     quote |= c == '"' ? bit : 0;
     equals |= c == '=' ? bit : 0;
-    other |= c == '?' || c == '>' || c == '/' || c == '!' || c == '\'' || c == ':' ? bit : 0;
+    other |= c == '?' || c == '>' || c == '/' || c == '!' || c == '\'' ? bit : 0;
   }
 #endif
   const std::uint64_t region = From(from) & ~From(to);
@@ -246,18 +244,34 @@ bool AttributesArePlain(const char* line, int from, int to) {
   return length == 3 && name[0] == 'g' && name[1] == 'p' && name[2] == 'x';
 }
 
-// Whether the prefix of an element's name, where it has one, is bound where the element stands:
-// one that is not, or a name that is no qualified name, is the re-layout's, which tells why.
-[[gnu::always_inline]] inline bool PrefixIsBound(const char* name, std::size_t length,
-                                                 const ElementStack& stack) {
-  const char* const colon = static_cast<const char*>(std::memchr(name, ':', length));
-  if (colon == nullptr) [[likely]] {
+// Whether a start or empty-element tag from tag to its '>' at end is well-formed for a reader
+// of namespaces where it stands, with the prefixes it declares bound for the element it opens:
+// as the re-layout judges it, which tells why where it is not. A tag without a colon needs no
+// look. Where whole is set the element ends on the line, and its declarations go with it.
+[[gnu::always_inline]] inline bool TagNamespacesHold(const char* tag, const char* end,
+                                                     ElementStack& stack, bool whole) {
+  const auto size = static_cast<std::size_t>(end - tag) + 1;
+  if (std::memchr(tag, ':', size) == nullptr) [[likely]] {
     return true;
   }
-  const std::string_view prefix(name, static_cast<std::size_t>(colon - name));
-  const std::string_view local(colon + 1, length - prefix.size() - 1);
-  return !prefix.empty() && !local.empty() && local.find(':') == std::string_view::npos &&
-         stack.NamespaceOf(prefix) != nullptr;
+  bool limit = false;
+  const std::size_t depth = stack.Depth() + 1;
+  const bool holds =
+      TakeTagNamespaces(std::string_view(tag, size), depth, stack, false, limit).empty();
+  if (!holds || whole) {
+    stack.ForgetDeclarationsDeeperThan(depth - 1);
+  }
+  return holds;
+}
+
+// Pushes the name of an element whose start tag has been judged; false beyond the stack's
+// budget, which leaves the line to the re-layout to tell, with the tag's declarations gone.
+[[gnu::always_inline]] inline bool Push(const char* name, std::size_t length, ElementStack& stack) {
+  if (stack.PushFromPaddedText(name, length)) [[likely]] {
+    return true;
+  }
+  stack.ForgetDeclarationsDeeperThan(stack.Depth());
+  return false;
 }
 
 // Whether the length bytes at a and at b are the same; 16 bytes after each may be read.
@@ -321,15 +335,14 @@ bool AttributesArePlain(const char* line, int from, int to) {
     const char* name_end = blanks != 0 ? line + __builtin_ctzll(blanks) : tag_end;
     name_end = std::min(name_end, tag_end - (empty_element ? 1 : 0));
     const std::size_t length = static_cast<std::size_t>(name_end - name);
-    if (!IsPlainName(name, length) || IsRootName(name, length) ||
-        !PrefixIsBound(name, length, stack) || *name_end == '\t' ||
+    if (!IsPlainName(name, length) || IsRootName(name, length) || *name_end == '\t' ||
         (name_end < tag_end - (empty_element ? 1 : 0) &&
          !ShortAttributesArePlain(line, static_cast<int>(name_end - line),
-                                  static_cast<int>(tag_end - line), m.blank))) {
+                                  static_cast<int>(tag_end - line), m.blank)) ||
+        !TagNamespacesHold(line + p, tag_end, stack, empty_element)) {
       return false;
     }
-    // Beyond the stack's budget the line is the re-layout's, which tells why.
-    return empty_element || stack.PushFromPaddedText(name, length);
+    return empty_element || Push(name, length, stack);
   }
   // A leaf: start tag, text and "</name>" ending the line, the same name in both tags.
   if ((lt & ~(std::uint64_t{1} << p) & ~(std::uint64_t{1} << last_lt)) != 0 || !ends_with_tag ||
@@ -338,18 +351,19 @@ bool AttributesArePlain(const char* line, int from, int to) {
   }
   const std::size_t length = static_cast<std::size_t>(n - last_lt - 3);
   if (!IsPlainName(name, length) || IsRootName(name, length) ||
-      !PrefixIsBound(name, length, stack) || !SameBytes(name, line + last_lt + 2, length)) {
+      !SameBytes(name, line + last_lt + 2, length)) {
     return false;
   }
   if (name[length] == '>') {
-    return true;
+    return TagNamespacesHold(line + p, name + length, stack, true);
   }
   // A start tag with attributes: closed before the text, and keyed if the bounds scan reads it.
   const char* const tag_end = static_cast<const char*>(
       std::memchr(name, '>', static_cast<std::size_t>(line + last_lt - name)));
   return name[length] == ' ' && tag_end != nullptr && tag_end[-1] != '/' &&
          ShortAttributesArePlain(line, static_cast<int>(name - line) + static_cast<int>(length),
-                                 static_cast<int>(tag_end - line), m.blank);
+                                 static_cast<int>(tag_end - line), m.blank) &&
+         TagNamespacesHold(line + p, tag_end, stack, true);
 }
 
 // A line of any length, as TakeShortLine() takes a short one, with loops for its masks.
@@ -394,31 +408,31 @@ bool TakeLine(const char* line, const char* end, ElementStack& stack, bool& clos
     }
     name_end = std::min(name_end, tag_end - (empty_element ? 1 : 0));
     const std::size_t length = static_cast<std::size_t>(name_end - name);
-    if (!IsPlainName(name, length) || IsRootName(name, length) ||
-        !PrefixIsBound(name, length, stack) || *name_end == '\t' ||
+    if (!IsPlainName(name, length) || IsRootName(name, length) || *name_end == '\t' ||
         (name_end < tag_end - (empty_element ? 1 : 0) &&
          !AttributesArePlain(line, static_cast<int>(name_end - line),
-                             static_cast<int>(tag_end - line)))) {
+                             static_cast<int>(tag_end - line))) ||
+        !TagNamespacesHold(p, tag_end, stack, empty_element)) {
       return false;
     }
-    // Beyond the stack's budget the line is the re-layout's, which tells why.
-    return empty_element || stack.PushFromPaddedText(name, length);
+    return empty_element || Push(name, length, stack);
   }
   if (Find(p + 1, last_lt, '<') != nullptr || !ends_with_tag || last_lt[1] != '/') {
     return false;
   }
   const std::size_t length = static_cast<std::size_t>(end - last_lt - 3);
   if (!IsPlainName(name, length) || IsRootName(name, length) ||
-      !PrefixIsBound(name, length, stack) || std::memcmp(name, last_lt + 2, length) != 0) {
+      std::memcmp(name, last_lt + 2, length) != 0) {
     return false;
   }
   if (name[length] == '>') {
-    return true;
+    return TagNamespacesHold(p, name + length, stack, true);
   }
   const char* const tag_end = Find(name, last_lt, '>');
   return name[length] == ' ' && tag_end != nullptr && tag_end[-1] != '/' &&
          AttributesArePlain(line, static_cast<int>(name - line) + static_cast<int>(length),
-                            static_cast<int>(tag_end - line));
+                            static_cast<int>(tag_end - line)) &&
+         TagNamespacesHold(p, tag_end, stack, true);
 }
 
 // The root's own extensions element, whose start and end tags the passes leave out of the
@@ -509,16 +523,20 @@ enum class LineTaken { kTaken, kNotLaidOut, kNoLineEnd };
       return LineTaken::kNoLineEnd;
     }
     advance = c == '\n' ? 1 : c == '\r' && line[n + 1] == '\n' ? 2 : 0;
+    const std::uint32_t scope = stack.ScopeGeneration();
     if (advance == 0 || (root_level && !IsPlainAtRootLevel(line, n, depth)) ||
         !TakeShortLine(line, n, masks, stack, closes_root)) {
       return LineTaken::kNotLaidOut;
     }
-    if (shapes != nullptr) {
+    // A line that declares prefixes, or ends an element that did, changes those in scope: it is
+    // never taken by its shape, which would not, and those learnt with prefixes are learnt again.
+    if (shapes != nullptr && stack.ScopeGeneration() != scope) [[unlikely]] {
+      shapes->ScopeIs(stack.ScopeGeneration());
+    } else if (shapes != nullptr) {
       const std::uint64_t in_line = (std::uint64_t{1} << n) - 1;
       const std::uint64_t content = ~masks.blank & in_line;
       if (content != 0) {
-        shapes->Learn(
-            {line, n, __builtin_ctzll(content), masks.lt & in_line, stack.ScopeGeneration()});
+        shapes->Learn({line, n, __builtin_ctzll(content), masks.lt & in_line});
       } else {
         shapes->Forget();
       }
@@ -537,6 +555,7 @@ enum class LineTaken { kTaken, kNotLaidOut, kNoLineEnd };
     return LineTaken::kNotLaidOut;
   }
   if (shapes != nullptr) {
+    shapes->ScopeIs(stack.ScopeGeneration());
     shapes->Forget();
   }
   return LineTaken::kTaken;
@@ -550,6 +569,10 @@ LaidOutRun TakeLaidOutLines(const char* text, std::size_t size, ElementStack& st
   if (stack.Empty()) {
     run.stop = size == 0 ? LaidOutRun::Stop::kNoLineEnd : LaidOutRun::Stop::kNotLaidOut;
     return run;
+  }
+  // The re-layout may have changed the prefixes in scope since the last run.
+  if (shapes != nullptr) {
+    shapes->ScopeIs(stack.ScopeGeneration());
   }
   std::size_t pos = 0;
   std::size_t count = 0;

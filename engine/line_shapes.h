@@ -50,7 +50,6 @@ class LineShapes {
     int n;
     int p;
     std::uint64_t lt;
-    std::uint32_t scope_generation;  // of the prefixes in scope where it was checked
   };
 
   // Takes the line at text when it is of the shape expected next: its length without the
@@ -68,10 +67,6 @@ class LineShapes {
       }
     }
     const Shape& shape = shapes_[index];
-    // A prefix found bound may since have gone out of scope.
-    if (shape.prefixed && shape.scope_generation != stack.ScopeGeneration()) {
-      return false;
-    }
     int n = shape.head_length;
     switch (shape.kind) {
       case Kind::kNone:
@@ -125,6 +120,12 @@ class LineShapes {
         if (!TakeEndTagAtLineEnd(line, shape.lt_at, n, stack, closes_root)) {
           return false;
         }
+        // The end of an element that declared prefixes.
+        if (stack.ScopeGeneration() != scope_generation_) [[unlikely]] {
+          ScopeIs(stack.ScopeGeneration());
+          length = n;
+          return true;
+        }
         break;
     }
     length = n;
@@ -144,6 +145,11 @@ class LineShapes {
       Forget();
       return;
     }
+    shape.prefixed =
+        HasColon(shape.head, shape.head_length) || HasColon(shape.tail, shape.tail_length);
+    for (int i = 0; i + 1 < shape.values; ++i) {
+      shape.prefixed = shape.prefixed || HasColon(shape.between[i], shape.between_length[i]);
+    }
     const std::uint8_t slot = Slot(line);
     // The shape that followed the one in the slot before may follow this one too.
     shape.next = shapes_[slot].next;
@@ -158,6 +164,21 @@ class LineShapes {
   void Forget() {
     expected_ = kNoShape;
     last_ = kNoShape;
+  }
+  // The prefixes in scope are now those of generation: a shape whose names' prefixes were
+  // found bound in another may name one bound no more, or two attributes of one namespace,
+  // and is learnt again.
+  void ScopeIs(std::uint32_t generation) {
+    if (generation == scope_generation_) {
+      return;
+    }
+    scope_generation_ = generation;
+    for (Shape& shape : shapes_) {
+      if (shape.prefixed) {
+        shape = Shape();
+      }
+    }
+    Forget();
   }
 
  private:
@@ -186,8 +207,7 @@ class LineShapes {
     std::uint8_t head_length = 0;
     std::uint8_t tail_length = 0;
     std::uint8_t values = 0;
-    bool prefixed = false;  // its element's name has a prefix, bound at scope_generation
-    std::uint32_t scope_generation = 0;
+    bool prefixed = false;  // a name in its fixed bytes has a prefix, found bound in scope
     std::uint8_t between_length[kMostValues - 1] = {};
     // The line's bytes up to what varies: through the first value's opening quote or the
     // leaf's start tag, or all of them. From its last value's closing quote or the leaf's end
@@ -299,10 +319,6 @@ class LineShapes {
       return false;
     }
     shape.lt_at = static_cast<std::uint8_t>(line.p);
-    for (int at = line.p + 1; kNameBytes[static_cast<unsigned char>(text[at])]; ++at) {
-      shape.prefixed = shape.prefixed || text[at] == ':';
-    }
-    shape.scope_generation = line.scope_generation;
     if ((line.lt & (line.lt - 1)) != 0) {
       // A leaf: its start tag, a text, its end tag.
       const int tail_at = 63 - __builtin_clzll(line.lt);
@@ -379,6 +395,9 @@ class LineShapes {
     return true;
   }
 
+  static bool HasColon(const char* bytes, int length) {
+    return std::memchr(bytes, ':', static_cast<std::size_t>(length)) != nullptr;
+  }
   static void SetHead(Shape& shape, const char* text, int length) {
     std::memcpy(shape.head, text, kPart);
     shape.head_length = static_cast<std::uint8_t>(length);
@@ -391,8 +410,9 @@ class LineShapes {
   }
 
   std::array<Shape, std::size_t{1} << kSlotBits> shapes_{};
-  std::uint8_t last_ = kNoShape;      // the shape of the line taken last
-  std::uint8_t expected_ = kNoShape;  // the shape that followed that one before
+  std::uint8_t last_ = kNoShape;        // the shape of the line taken last
+  std::uint8_t expected_ = kNoShape;    // the shape that followed that one before
+  std::uint32_t scope_generation_ = 0;  // of the prefixes in scope while they were learnt
 };
 
 }  // namespace geoplait

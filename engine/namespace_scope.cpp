@@ -45,40 +45,42 @@ std::string TakeTagNamespaces(std::string_view tag, std::size_t depth, ElementSt
     ++name_end;
   }
   const std::string_view element = tag.substr(1, name_end - 1);
-  std::vector<TagAttribute> attributes;
-  ForEachAttribute(tag, name_end, [&](const TagAttribute& a) { attributes.push_back(a); });
   // The declarations first: they bind for the tag's own names too.
-  for (const TagAttribute& attribute : attributes) {
+  std::string why;
+  ForEachAttribute(tag, name_end, [&](const TagAttribute& attribute) {
+    if (!why.empty()) {
+      return;
+    }
     if (attribute.name == "xmlns") {
       if (attribute.value == kXmlNamespace || attribute.value == kXmlnsNamespace) {
-        return "the namespace " + Quoted(attribute.value) + " is declared as the default one";
+        why = "the namespace " + Quoted(attribute.value) + " is declared as the default one";
       }
-      continue;
+      return;
     }
     if (!attribute.name.starts_with(kDeclaration)) {
-      continue;
+      return;
     }
     const std::string_view prefix = attribute.name.substr(kDeclaration.size());
     std::string_view inner;
     if (prefix.empty() || !PrefixOf(prefix, inner) || !inner.empty()) {
-      return "the declaration " + std::string(attribute.name) + " names no prefix";
-    }
-    if (prefix == "xmlns" || (prefix == "xml") != (attribute.value == kXmlNamespace) ||
-        attribute.value == kXmlnsNamespace) {
-      return "the prefix " + Quoted(prefix) + " is declared for " + Quoted(attribute.value) +
-             ", which XML reserves otherwise";
-    }
-    if (attribute.value.empty()) {
-      return "the prefix " + Quoted(prefix) + " is declared with no namespace";
-    }
-    if (!stack.Declare(prefix, attribute.value, depth)) {
+      why = "the declaration " + std::string(attribute.name) + " names no prefix";
+    } else if (prefix == "xmlns" || (prefix == "xml") != (attribute.value == kXmlNamespace) ||
+               attribute.value == kXmlnsNamespace) {
+      why = "the prefix " + Quoted(prefix) + " is declared for " + Quoted(attribute.value) +
+            ", which XML reserves otherwise";
+    } else if (attribute.value.empty()) {
+      why = "the prefix " + Quoted(prefix) + " is declared with no namespace";
+    } else if (!stack.Declare(prefix, attribute.value, depth)) {
       limit = true;
-      return "declares more namespace prefixes than the merge takes (" +
-             std::to_string(ElementStack::kMostDeclarations) + " in the elements open at once)";
+      why = "declares more namespace prefixes than the merge takes (" +
+            std::to_string(ElementStack::kMostDeclarations) + " in the elements open at once)";
     }
+  });
+  if (!why.empty()) {
+    return why;
   }
   const auto bound = [&](std::string_view prefix) {
-    return prefix == "xml" || (prefix != "xmlns" && stack.NamespaceOf(prefix) != nullptr);
+    return prefix == "xml" || (prefix != "xmlns" && !stack.NamespaceOf(prefix).empty());
   };
   std::string_view prefix;
   if (!PrefixOf(element, prefix)) {
@@ -90,26 +92,30 @@ std::string TakeTagNamespaces(std::string_view tag, std::size_t depth, ElementSt
   }
   // Two attributes whose prefixes name one namespace are one attribute twice.
   std::vector<std::pair<std::string_view, std::string_view>> expanded;
-  for (const TagAttribute& attribute : attributes) {
-    if (attribute.name == "xmlns" || attribute.name.starts_with(kDeclaration)) {
-      continue;
+  ForEachAttribute(tag, name_end, [&](const TagAttribute& attribute) {
+    if (!why.empty() || attribute.name == "xmlns" || attribute.name.starts_with(kDeclaration)) {
+      return;
     }
     if (!PrefixOf(attribute.name, prefix)) {
-      return "the attribute " + std::string(attribute.name) + " is no qualified name";
+      why = "the attribute " + std::string(attribute.name) + " is no qualified name";
+      return;
     }
     if (prefix.empty()) {
-      continue;
+      return;
     }
     if (!bound(prefix)) {
-      if (root && prefix == "xsi") {
-        continue;
+      if (!root || prefix != "xsi") {
+        why = "the prefix " + Quoted(prefix) + " of the attribute " + std::string(attribute.name) +
+              " is bound to no namespace";
       }
-      return "the prefix " + Quoted(prefix) + " of the attribute " + std::string(attribute.name) +
-             " is bound to no namespace";
+      return;
     }
-    const std::string* name = stack.NamespaceOf(prefix);
-    expanded.emplace_back(name != nullptr ? std::string_view(*name) : kXmlNamespace,
+    const std::string_view name = stack.NamespaceOf(prefix);
+    expanded.emplace_back(!name.empty() ? name : kXmlNamespace,
                           attribute.name.substr(prefix.size() + 1));
+  });
+  if (!why.empty()) {
+    return why;
   }
   std::sort(expanded.begin(), expanded.end());
   if (const auto twice = std::adjacent_find(expanded.begin(), expanded.end());

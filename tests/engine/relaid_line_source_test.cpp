@@ -474,6 +474,18 @@ TEST(Relayout, RefusesWhatIsNotWellFormedOrNotGpx) {
            std::string(200, '\n'),
        "Line 8 of this file is not well-formed XML: the prefix \"p\" of <p:x> is bound to no "
        "namespace."},
+      {head +
+           "\n<wpt lat=\"1\" lon=\"2\">\n  <extensions xmlns:p=\"urn:p\">\n    <x p:a=\"1\"/>\n"
+           "    <x p:a=\"2\"/>\n  </extensions>\n  <extensions>\n    <x p:a=\"2\"/>\n" +
+           std::string(200, '\n'),
+       "Line 8 of this file is not well-formed XML: the prefix \"p\" of the attribute p:a is "
+       "bound to no namespace."},
+      {head +
+           "\n<wpt lat=\"1\" lon=\"2\">\n  <extensions xmlns:p=\"urn:p\" xmlns:q=\"urn:q\">\n"
+           "    <x p:a=\"1\" q:a=\"2\"/>\n    <x p:a=\"1\" q:a=\"2\"/>\n    <y xmlns:q=\"urn:p\">\n"
+           "    <x p:a=\"1\" q:a=\"2\"/>\n" +
+           std::string(200, '\n'),
+       "Line 7 of this file is not well-formed XML: two attributes of <x> are a of \"urn:p\"."},
       // The declaration that the merged file takes from its first input, as readers read it.
       {"<?xml encoding=\"UTF-8\" version=\"1.0\"?>\n<gpx/>",
        "Line 1 of this file is not well-formed XML: the XML declaration does not give a "
