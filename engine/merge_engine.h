@@ -17,8 +17,8 @@
 
 namespace geoplait {
 
-// The path of the input that a pass opened last, for the whole process. Messages about an
-// input's content name the input from it.
+// The path of the input that a pass opened last, as messages show it (ShownName()), for the
+// whole process. Messages about an input's content name the input from it.
 const std::string& CurrentInputName();
 
 // How a merge run reaches its files.

@@ -86,7 +86,7 @@ bool MergeEngine::CmMergeFiles() {
   }
   output_ = nullptr;
   if (complete) {
-    Tell(*output_path + " created successfully.", kStyleInformation);
+    Tell(ShownName(*output_path) + " created successfully.", kStyleInformation);
   }
   out.Close();
   return complete;
@@ -102,7 +102,7 @@ void MergeEngine::WarnOfOtherVersions() {
   for (std::size_t i = 1; i < versions_.size(); ++i) {
     if (versions_[i] != GpxVersion::kUnknown && versions_[i] != merged) {
       others += others.empty() ? "" : ", ";
-      others += host_.EntryText(static_cast<int>(i));
+      others += ShownName(host_.EntryText(static_cast<int>(i)));
       other = versions_[i];
     }
   }
@@ -165,7 +165,7 @@ std::unique_ptr<LineSource> MergeEngine::OpenInput(int index, const std::string&
     Tell(FileFailureMessage(path, error), kStyleStop);
     return nullptr;
   }
-  CurrentInputNameBuffer() = path;
+  CurrentInputNameBuffer() = ShownName(path);
   if (index == 0 && merged_encoding_.empty()) {
     merged_encoding_ = opened.merged_encoding;
   }
@@ -178,7 +178,7 @@ bool MergeEngine::InputFailed(const LineSource& input, const std::string& path) 
     return false;
   }
   const std::string detail = input.ErrorDetail();
-  Tell(detail.empty() ? FileFailureMessage(path, input.Error()) : path + ":\n" + detail,
+  Tell(detail.empty() ? FileFailureMessage(path, input.Error()) : ShownName(path) + ":\n" + detail,
        kStyleStop);
   return true;
 }
