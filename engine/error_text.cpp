@@ -1,5 +1,7 @@
 #include "error_text.h"
 
+#include "byte_source.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -143,6 +145,13 @@ std::string ShownName(std::string_view name) {
     at += length;
   }
   return shown;
+}
+
+std::string InputFailureMessage(std::string_view path, int error) {
+  if (error != kInputChanged) {
+    return FileFailureMessage(path, error);
+  }
+  return ShownName(path) + ":\nThis file changed during the merge; merge it again.";
 }
 
 }  // namespace geoplait

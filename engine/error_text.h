@@ -17,4 +17,8 @@ std::string FileFailureMessage(std::string_view path, int error);
 // cannot drive the terminal that shows it. Other names are left as they are.
 std::string ShownName(std::string_view name);
 
+// The message for an input that cannot be opened or read: as FileFailureMessage, but for an
+// input that changed during the merge (kInputChanged), a sentence that says so.
+std::string InputFailureMessage(std::string_view path, int error);
+
 }  // namespace geoplait

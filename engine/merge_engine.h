@@ -134,6 +134,8 @@ class MergeEngine {
   bool write_failure_reported_ = false;
   // Whether the last piece written ended its line.
   bool at_line_start_ = true;
+  // Every input as the passes open it, refused when it is not what the first open found.
+  UnchangedInputOpener inputs_;
 };
 
 }  // namespace geoplait

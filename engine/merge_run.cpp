@@ -29,9 +29,13 @@ const std::string& CurrentInputName() {
   return CurrentInputNameBuffer();
 }
 
-MergeEngine::MergeEngine(MergeHost& host, MergeOptions options) : host_(host), options_(options) {}
+MergeEngine::MergeEngine(MergeHost& host, MergeOptions options)
+    : host_(host),
+      options_(options),
+      inputs_(options.input_opener ? *options.input_opener : file_opener_) {}
 
 bool MergeEngine::CmMergeFiles() {
+  inputs_.Clear();
   if (host_.EntryCount() <= 0) {
     Tell(kEmptyListMessage, kStyleStop);
     return false;
@@ -152,7 +156,6 @@ bool MergeEngine::IsOneOfTheInputs(const std::string& output_path) {
 }
 
 std::unique_ptr<LineSource> MergeEngine::OpenInput(int index, const std::string& path) {
-  InputOpener& files = options_.input_opener ? *options_.input_opener : file_opener_;
   ReadingOptions reading;
   reading.relayout = options_.relayout;
   // The bounds scan finds the merged file's encoding in the first input, and the renames.
@@ -160,9 +163,9 @@ std::unique_ptr<LineSource> MergeEngine::OpenInput(int index, const std::string&
   reading.renames = namespaces_.RenamesOf(static_cast<std::size_t>(index));
   reading.first = index == 0;
   int error = 0;
-  OpenedInput opened = OpenInputLines(files, path, reading, error);
+  OpenedInput opened = OpenInputLines(inputs_, path, reading, error);
   if (!opened.lines) {
-    Tell(FileFailureMessage(path, error), kStyleStop);
+    Tell(InputFailureMessage(path, error), kStyleStop);
     return nullptr;
   }
   CurrentInputNameBuffer() = ShownName(path);
@@ -178,7 +181,7 @@ bool MergeEngine::InputFailed(const LineSource& input, const std::string& path) 
     return false;
   }
   const std::string detail = input.ErrorDetail();
-  Tell(detail.empty() ? FileFailureMessage(path, input.Error()) : ShownName(path) + ":\n" + detail,
+  Tell(detail.empty() ? InputFailureMessage(path, input.Error()) : ShownName(path) + ":\n" + detail,
        kStyleStop);
   return true;
 }
