@@ -1,7 +1,9 @@
 #include "command_line.h"
 #include "merge_engine.h"
 #include "project_rc_version.h"
+#include "temporary_output.h"
 
+#include <csignal>
 #include <cstdio>
 #include <malloc.h>
 #include <string>
@@ -10,6 +12,32 @@
 namespace {
 
 constexpr int kExitUsage = 2;
+
+// The signals that end the command from outside: a merge they end leaves no temporary file.
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGTERM};
+
+// Then the signal ends the command as it would have, so that the exit status tells it.
+extern "C" void EndBySignal(int number) {
+  geoplait::RemoveTemporaryOutput();
+  std::signal(number, SIG_DFL);
+  std::raise(number);
+}
+
+void RemoveTemporaryOutputOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = EndBySignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kEndingSignals) {
+    sigaddset(&action.sa_mask, signal);
+  }
+  for (const int signal : kEndingSignals) {
+    struct sigaction before {};
+    // A signal ignored by whoever started the command (nohup, a background job) stays so.
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
+      sigaction(signal, &action, nullptr);
+    }
+  }
+}
 
 // Output to stdout that could not be written (a full disk, a closed pipe) fails the command.
 int FinishStdout(int status) {
@@ -67,6 +95,9 @@ int main(int argc, char** argv) {
   options.relayout = request.relayout;
   if (request.settings.ToStandardOutput()) {
     options.output_descriptor = STDOUT_FILENO;
+  } else {
+    options.replace_when_whole = true;
+    RemoveTemporaryOutputOnSignals();
   }
   geoplait::MergeEngine engine(host, options);
   return FinishStdout(engine.CmMergeFiles() ? 0 : 1);

@@ -34,6 +34,11 @@ struct MergeOptions {
   // of it, checks it rather than the output path against the inputs, and uses the path only
   // to name it in messages. -1: the run creates the file at the output path.
   int output_descriptor = -1;
+  // The merged file is written to a hidden temporary file beside the output and renamed over
+  // it once whole (TemporaryOutput), so that a merge that fails leaves an existing output as it
+  // was; an output that cannot be replaced so is written in place. Off, the output is written
+  // in place, and a merge that fails leaves what it wrote (the desktop program).
+  bool replace_when_whole = false;
 };
 
 // One "Merge Files" run over the host's input file list, and its three passes: the bounds

@@ -1,5 +1,6 @@
 #include "error_text.h"
 #include "merge_engine.h"
+#include "temporary_output.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -58,7 +59,14 @@ bool MergeEngine::CmMergeFiles() {
     Tell(kOutputIsInputMessage, kStyleStop);
     return false;
   }
-  const int fd = OpenOutput(*output_path);
+  TemporaryOutput temporary;
+  int fd = -1;
+  if (options_.replace_when_whole && options_.output_descriptor < 0) {
+    fd = temporary.Create(*output_path);
+  }
+  if (fd < 0) {
+    fd = OpenOutput(*output_path);
+  }
   if (fd < 0) {
     Tell(FileFailureMessage(*output_path, errno), kStyleStop);
     return false;
@@ -89,6 +97,10 @@ bool MergeEngine::CmMergeFiles() {
     ReportWriteFailure();
   }
   output_ = nullptr;
+  if (complete && temporary.Created() && !temporary.Replace()) {
+    Tell(FileFailureMessage(*output_path, errno), kStyleStop);
+    complete = false;
+  }
   if (complete) {
     Tell(ShownName(*output_path) + " created successfully.", kStyleInformation);
   }
