@@ -6,12 +6,14 @@
 #include <csignal>
 #include <cstdio>
 #include <malloc.h>
+#include <new>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kExitUsage = 2;
+constexpr int kExitFailure = 1;
 
 // The signals that end the command from outside: a merge they end leaves no temporary file.
 constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGTERM};
@@ -48,9 +50,7 @@ int FinishStdout(int status) {
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   // Every pass opens the inputs anew, so their block buffers come and go. With a fixed
   // threshold they are always mapped and unmapped, instead of staying in the heap once glibc
   // has raised its threshold after the first was freed: the merge keeps its small footprint.
@@ -100,5 +100,17 @@ int main(int argc, char** argv) {
     RemoveTemporaryOutputOnSignals();
   }
   geoplait::MergeEngine engine(host, options);
-  return FinishStdout(engine.CmMergeFiles() ? 0 : 1);
+  return FinishStdout(engine.CmMergeFiles() ? 0 : kExitFailure);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // The merge tells its own; this is for what comes before or after it. No allocation here.
+    std::fputs("geoplait-merge: Not enough memory\n", stderr);
+    return kExitFailure;
+  }
 }

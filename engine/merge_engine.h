@@ -115,6 +115,9 @@ class MergeEngine {
   }
   void Tell(std::string_view text, int style);
   void ReportWriteFailure();
+  // CmMergeFiles() but for running out of memory.
+  bool Run();
+  void TellOutOfMemory();
 
   MergeHost& host_;
   MergeOptions options_;
@@ -141,6 +144,8 @@ class MergeEngine {
   bool at_line_start_ = true;
   // Every input as the passes open it, refused when it is not what the first open found.
   UnchangedInputOpener inputs_;
+  // The file that the run turned to last: what memory ran out on.
+  std::string file_in_hand_;
 };
 
 }  // namespace geoplait

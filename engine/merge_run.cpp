@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 
 namespace geoplait {
@@ -36,7 +37,32 @@ MergeEngine::MergeEngine(MergeHost& host, MergeOptions options)
       inputs_(options.input_opener ? *options.input_opener : file_opener_) {}
 
 bool MergeEngine::CmMergeFiles() {
+  try {
+    return Run();
+  } catch (const std::bad_alloc&) {
+    // Unwinding has closed the output, and removed a temporary one.
+    output_ = nullptr;
+    TellOutOfMemory();
+    return false;
+  }
+}
+
+void MergeEngine::TellOutOfMemory() {
+  std::string message;
+  try {
+    message = file_in_hand_.empty() ? ErrorText(ENOMEM) + "\n"
+                                    : FileFailureMessage(file_in_hand_, ENOMEM);
+  } catch (const std::bad_alloc&) {
+    // Too little even for the message: it goes without the name.
+    Tell("Not enough memory\n", kStyleStop);
+    return;
+  }
+  Tell(message, kStyleStop);
+}
+
+bool MergeEngine::Run() {
   inputs_.Clear();
+  file_in_hand_.clear();
   if (host_.EntryCount() <= 0) {
     Tell(kEmptyListMessage, kStyleStop);
     return false;
@@ -59,6 +85,7 @@ bool MergeEngine::CmMergeFiles() {
     Tell(kOutputIsInputMessage, kStyleStop);
     return false;
   }
+  file_in_hand_ = *output_path;
   TemporaryOutput temporary;
   int fd = -1;
   if (options_.replace_when_whole && options_.output_descriptor < 0) {
@@ -88,6 +115,7 @@ bool MergeEngine::CmMergeFiles() {
   } else {
     complete = complete && WriteTracks(out);
   }
+  file_in_hand_ = *output_path;
   // The file is closed before success is told: a failed close means a file that may not be
   // whole, and that must not be reported as created.
   if (complete) {
@@ -175,6 +203,7 @@ std::unique_ptr<LineSource> MergeEngine::OpenInput(int index, const std::string&
   reading.renames = namespaces_.RenamesOf(static_cast<std::size_t>(index));
   reading.first = index == 0;
   int error = 0;
+  file_in_hand_ = path;
   OpenedInput opened = OpenInputLines(inputs_, path, reading, error);
   if (!opened.lines) {
     Tell(InputFailureMessage(path, error), kStyleStop);

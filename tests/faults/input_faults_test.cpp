@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -498,6 +500,70 @@ TEST(InputIdentity, AnyDifferenceIsAChange) {
                                                  kStyleInformation)});
   }
 }
+
+// Running out of memory anywhere in a run is a failed merge with a message that names the file
+// being read, never an abort. A run that replaces its output leaves the old one as it was.
+struct AllocationFailureCase {
+  const char* name;
+  int open_number;
+  int lines_before_failure;
+  int failing_input;
+  bool before_output;  // in the bounds scan, before the output is asked for
+};
+
+void PrintTo(const AllocationFailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AllocationFailureTest : public ::testing::TestWithParam<AllocationFailureCase> {};
+
+TEST_P(AllocationFailureTest, FailsTheMergeWithAMessage) {
+  const AllocationFailureCase& c = GetParam();
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replacing the output" : "writing in place");
+    TempDir dir;
+    const std::vector<std::string> contents = {GarminInput("first"), GarminInput("second")};
+    const std::vector<std::string> paths = {dir.Write("first.gpx", contents[0]),
+                                            dir.Write("second.gpx", contents[1])};
+    const std::string output = dir.Write("out.gpx", "old output");
+    FaultyOpener opener;
+    opener.allocation_faults = {
+        {c.open_number, BytesOfLines(contents[static_cast<std::size_t>(c.failing_input)],
+                                     c.lines_before_failure)}};
+    RecordingHost host;
+    host.entries = paths;
+    host.output_path = output;
+    MergeOptions options;
+    options.input_opener = &opener;
+    options.replace_when_whole = replace;
+
+    EXPECT_FALSE(MergeEngine(host, options).CmMergeFiles());
+
+    EXPECT_EQ(host.messages,
+              std::vector<RecordedMessage>{
+                  Box(paths[static_cast<std::size_t>(c.failing_input)] + ": Not enough memory\n",
+                      kStyleStop)});
+    EXPECT_EQ(opener.opened.size(), static_cast<std::size_t>(c.open_number));
+    EXPECT_EQ(host.output_questions, c.before_output ? 0 : 1);
+    if (replace || c.before_output) {
+      EXPECT_EQ(ReadFileBytes(output), "old output");
+    }
+    // The inputs and the output, and no temporary file beside them.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, AllocationFailureTest,
+                         ::testing::Values(
+                             // While the reading of the input is set up.
+                             AllocationFailureCase{"InTheBoundsScan", 2, 0, 1, true},
+                             AllocationFailureCase{"InTheWaypointPass", 3, 8, 0, false},
+                             AllocationFailureCase{"InTheTrackPass", 6, 15, 1, false}),
+                         [](const ::testing::TestParamInfo<AllocationFailureCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace geoplait

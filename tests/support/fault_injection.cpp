@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <new>
 #include <unistd.h>
 
 namespace geoplait::testing {
 namespace {
 
 // Delivers the bytes of an input until a set number has been read, then fails as a disk that
-// cannot be read any more would.
+// cannot be read any more would, or throws as an allocation that fails would (error 0).
 class FailingByteSource final : public ByteSource {
  public:
   FailingByteSource(std::unique_ptr<ByteSource> input, std::size_t bytes, int error)
@@ -19,6 +20,9 @@ class FailingByteSource final : public ByteSource {
   std::span<char> Read() override {
     if (rest_.empty()) {
       rest_ = input_->Read();
+    }
+    if (bytes_left_ == 0 && error_ == 0) {
+      throw std::bad_alloc();
     }
     if (bytes_left_ == 0 || rest_.empty()) {
       failed_ = bytes_left_ == 0;
@@ -92,6 +96,11 @@ std::unique_ptr<ByteSource> FaultyOpener::Open(const std::string& path, int& err
       if (fault.open_number == number) {
         return std::make_unique<FailingByteSource>(std::move(input), fault.bytes_before_error,
                                                    fault.error);
+      }
+    }
+    for (const AllocationFault& fault : allocation_faults) {
+      if (fault.open_number == number) {
+        return std::make_unique<FailingByteSource>(std::move(input), fault.bytes_before_failure, 0);
       }
     }
     for (const Growth& growth : growths) {

@@ -12,8 +12,8 @@
 namespace geoplait::testing {
 
 // Opens inputs as files, except that chosen opens fail with a chosen error, that the inputs of
-// chosen opens stop with a read error after some bytes, and that inputs change at chosen
-// opens. Opens are counted from 1 across the whole run, so that a fault can be
+// chosen opens stop with a read error, or run out of memory, after some bytes, and that inputs
+// change at chosen opens. Opens are counted from 1 across the whole run, so that a fault can be
 // put into one pass: with two inputs, opens 1-2 are the bounds scan, 3-4 the waypoints and 5-6
 // the tracks.
 class FaultyOpener final : public InputOpener {
@@ -28,6 +28,11 @@ class FaultyOpener final : public InputOpener {
     int error;
   };
 
+  // Reading throws std::bad_alloc once the bytes before it have been delivered.
+  struct AllocationFault {
+    int open_number;
+    std::size_t bytes_before_failure;
+  };
   // Done to the input's file just before the open.
   struct Change {
     int open_number;
@@ -41,6 +46,7 @@ class FaultyOpener final : public InputOpener {
 
   std::vector<OpenFault> open_faults;
   std::vector<ReadFault> read_faults;
+  std::vector<AllocationFault> allocation_faults;
   std::vector<Change> changes;
   std::vector<Growth> growths;
   std::vector<std::string> opened;  // every path asked for, in order
