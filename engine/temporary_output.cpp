@@ -88,7 +88,9 @@ int TemporaryOutput::Create(const std::string& output_path) {
   if (pattern.size() >= sizeof g_temporary_path) {
     return -1;
   }
-  // No signal may come between the file's creation and the arming of its removal.
+  // No signal may come between the file's creation and the arming of its removal, and nothing
+  // may be allocated while they wait: an allocation that throws would leave them blocked.
+  temporary_.reserve(pattern.size());
   sigset_t all;
   sigset_t before;
   sigfillset(&all);
@@ -97,7 +99,7 @@ int TemporaryOutput::Create(const std::string& output_path) {
   const int fd = mkostemp(g_temporary_path, O_CLOEXEC);
   const int error = errno;
   if (fd >= 0) {
-    temporary_ = g_temporary_path;
+    temporary_.assign(g_temporary_path, pattern.size());
     g_armed.store(true, std::memory_order_release);
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
