@@ -1,15 +1,45 @@
 #include "command_line.h"
 #include "merge_engine.h"
 #include "project_rc_version.h"
+#include "temporary_output.h"
 
+#include <csignal>
 #include <cstdio>
 #include <malloc.h>
+#include <new>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kExitUsage = 2;
+constexpr int kExitFailure = 1;
+
+// The signals that end the command from outside: a merge they end leaves no temporary file.
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGTERM};
+
+// Then the signal ends the command as it would have, so that the exit status tells it.
+extern "C" void EndBySignal(int number) {
+  geoplait::RemoveTemporaryOutput();
+  std::signal(number, SIG_DFL);
+  std::raise(number);
+}
+
+void RemoveTemporaryOutputOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = EndBySignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kEndingSignals) {
+    sigaddset(&action.sa_mask, signal);
+  }
+  for (const int signal : kEndingSignals) {
+    struct sigaction before {};
+    // A signal ignored by whoever started the command (nohup, a background job) stays so.
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
+      sigaction(signal, &action, nullptr);
+    }
+  }
+}
 
 // Output to stdout that could not be written (a full disk, a closed pipe) fails the command.
 int FinishStdout(int status) {
@@ -20,9 +50,7 @@ int FinishStdout(int status) {
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   // Every pass opens the inputs anew, so their block buffers come and go. With a fixed
   // threshold they are always mapped and unmapped, instead of staying in the heap once glibc
   // has raised its threshold after the first was freed: the merge keeps its small footprint.
@@ -67,7 +95,22 @@ int main(int argc, char** argv) {
   options.relayout = request.relayout;
   if (request.settings.ToStandardOutput()) {
     options.output_descriptor = STDOUT_FILENO;
+  } else {
+    options.replace_when_whole = true;
+    RemoveTemporaryOutputOnSignals();
   }
   geoplait::MergeEngine engine(host, options);
-  return FinishStdout(engine.CmMergeFiles() ? 0 : 1);
+  return FinishStdout(engine.CmMergeFiles() ? 0 : kExitFailure);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // The merge tells its own; this is for what comes before or after it. No allocation here.
+    std::fputs("geoplait-merge: Not enough memory\n", stderr);
+    return kExitFailure;
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace geoplait {
@@ -9,6 +10,7 @@ namespace geoplait {
 FileByteSource::FileByteSource(int fd)
     : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(kBlockSize + kPadding)) {
   posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+  identity_ = IdentityOf(fd_);
 }
 
 FileByteSource::~FileByteSource() {
@@ -26,11 +28,23 @@ std::span<char> FileByteSource::Read() {
   if (n <= 0) {
     if (n < 0) {
       error_ = errno;
+    } else if (const std::optional<InputIdentity> now = IdentityOf(fd_);
+               identity_ && now && *now != *identity_) {
+      error_ = kInputChanged;
     }
     at_end_ = true;
     return {};
   }
   return {buffer_.get(), static_cast<std::size_t>(n)};
+}
+
+std::optional<InputIdentity> IdentityOf(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    return std::nullopt;
+  }
+  return InputIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec,
+                       info.st_mtim.tv_nsec};
 }
 
 }  // namespace geoplait

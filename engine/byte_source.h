@@ -1,10 +1,30 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <sys/types.h>
 
 namespace geoplait {
+
+// What an opened input is: the file, and its size and modification time at the open. Every pass
+// reads each input anew, and an input that is another by then would mix two files into one merge.
+struct InputIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t modified_seconds = 0;
+  std::int64_t modified_nanoseconds = 0;
+
+  bool operator==(const InputIdentity&) const = default;
+};
+
+// The error of an input that changed during the merge. ESTALE, as a network file system tells
+// of a file replaced on the server while it is open: no other errno value says it.
+inline constexpr int kInputChanged = ESTALE;
 
 // The bytes of one open input, a block at a time: the first stage of reading an input.
 class ByteSource {
@@ -21,9 +41,15 @@ class ByteSource {
 
   // 0, or the errno value of a read that failed.
   virtual int Error() const = 0;
+
+  // What was opened, where the source can tell; bytes from memory tell nothing, and are never
+  // taken for changed.
+  virtual std::optional<InputIdentity> Identity() const { return std::nullopt; }
 };
 
-// Reads a file descriptor in large blocks.
+// Reads a file descriptor in large blocks. A file whose size or modification time at its end is
+// not what it was at the start fails the read with kInputChanged: it grew, or was cut or
+// rewritten, while it was read.
 class FileByteSource final : public ByteSource {
  public:
   static constexpr std::size_t kBlockSize = 128 * 1024;
@@ -36,6 +62,7 @@ class FileByteSource final : public ByteSource {
 
   std::span<char> Read() override;
   int Error() const override { return error_; }
+  std::optional<InputIdentity> Identity() const override { return identity_; }
 
  private:
   int fd_;
@@ -44,6 +71,10 @@ class FileByteSource final : public ByteSource {
   std::unique_ptr<char[]> buffer_;
   bool at_end_ = false;
   int error_ = 0;
+  std::optional<InputIdentity> identity_;
 };
+
+// The identity of the open file fd; nothing when fstat fails.
+std::optional<InputIdentity> IdentityOf(int fd);
 
 }  // namespace geoplait

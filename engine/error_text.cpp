@@ -1,5 +1,7 @@
 #include "error_text.h"
 
+#include "byte_source.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -41,6 +43,57 @@ constexpr ErrorTextRow kErrorTexts[] = {
     {ESPIPE, "Not a regular file"},
 };
 
+// The length of the UTF-8 character that starts at text[at], or 0 when the bytes there are not
+// one (a stray continuation byte, an overlong form, a surrogate, a code point past U+10FFFF).
+std::size_t Utf8CharLength(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  std::size_t length = 0;
+  unsigned char low = 0x80;  // the range of the byte after the lead
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    low = lead == 0xE0 ? 0xA0 : 0x80;
+    high = lead == 0xED ? 0x9F : 0xBF;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    low = lead == 0xF0 ? 0x90 : 0x80;
+    high = lead == 0xF4 ? 0x8F : 0xBF;
+  } else {
+    return 0;
+  }
+  if (text.size() - at < length || byte(at + 1) < low || byte(at + 1) > high) {
+    return 0;
+  }
+  for (std::size_t i = at + 2; i < at + length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) {
+      return 0;
+    }
+  }
+  return length;
+}
+
+void AppendEscape(std::string& out, unsigned char c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  switch (c) {
+    case '\t':
+      out += "\\t";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    default:
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+  }
+}
+
 }  // namespace
 
 std::string ErrorText(int error) {
@@ -57,11 +110,48 @@ std::string ErrorText(int error) {
 }
 
 std::string FileFailureMessage(std::string_view path, int error) {
-  std::string message(path);
+  std::string message = ShownName(path);
   message += ": ";
   message += ErrorText(error);
   message += '\n';
   return message;
+}
+
+std::string ShownName(std::string_view name) {
+  std::string shown;
+  shown.reserve(name.size());
+  std::size_t at = 0;
+  while (at < name.size()) {
+    const auto c = static_cast<unsigned char>(name[at]);
+    if (c >= 0x20 && c < 0x7F) {
+      shown += static_cast<char>(c);
+      ++at;
+      continue;
+    }
+    const std::size_t length = c < 0x80 ? 0 : Utf8CharLength(name, at);
+    // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F.
+    const bool c1_control =
+        length == 2 && c == 0xC2 && static_cast<unsigned char>(name[at + 1]) <= 0x9F;
+    if (length == 0 || c1_control) {
+      // A byte that begins no character is escaped alone: the next may begin one.
+      const std::size_t escaped = c1_control ? 2 : 1;
+      for (std::size_t i = at; i < at + escaped; ++i) {
+        AppendEscape(shown, static_cast<unsigned char>(name[i]));
+      }
+      at += escaped;
+      continue;
+    }
+    shown.append(name.substr(at, length));
+    at += length;
+  }
+  return shown;
+}
+
+std::string InputFailureMessage(std::string_view path, int error) {
+  if (error != kInputChanged) {
+    return FileFailureMessage(path, error);
+  }
+  return ShownName(path) + ":\nThis file changed during the merge; merge it again.";
 }
 
 }  // namespace geoplait

@@ -47,4 +47,21 @@ std::unique_ptr<ByteSource> FileInputOpener::Open(const std::string& path, int& 
   return std::make_unique<FileByteSource>(fd);
 }
 
+std::unique_ptr<ByteSource> UnchangedInputOpener::Open(const std::string& path, int& error) {
+  std::unique_ptr<ByteSource> input = inputs_.Open(path, error);
+  if (!input) {
+    return nullptr;
+  }
+  const std::optional<InputIdentity> identity = input->Identity();
+  if (!identity) {
+    return input;
+  }
+  const auto [seen, first] = first_seen_.try_emplace(path, *identity);
+  if (!first && seen->second != *identity) {
+    error = kInputChanged;
+    return nullptr;
+  }
+  return input;
+}
+
 }  // namespace geoplait

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace geoplait {
 
@@ -22,6 +23,23 @@ class InputOpener {
 class FileInputOpener final : public InputOpener {
  public:
   std::unique_ptr<ByteSource> Open(const std::string& path, int& error) override;
+};
+
+// Opens the inputs of one merge through another opener, and refuses an input, with
+// kInputChanged, that is not what the first open of its path found: another file renamed over
+// it, or the same file grown, cut or rewritten between passes.
+class UnchangedInputOpener final : public InputOpener {
+ public:
+  explicit UnchangedInputOpener(InputOpener& inputs) : inputs_(inputs) {}
+
+  std::unique_ptr<ByteSource> Open(const std::string& path, int& error) override;
+
+  // Forgets what the opens found, for the next merge.
+  void Clear() { first_seen_.clear(); }
+
+ private:
+  InputOpener& inputs_;
+  std::unordered_map<std::string, InputIdentity> first_seen_;
 };
 
 // Opens a file for reading as a merge input does; -1 with error set on failure.

@@ -17,8 +17,8 @@
 
 namespace geoplait {
 
-// The path of the input that a pass opened last, for the whole process. Messages about an
-// input's content name the input from it.
+// The path of the input that a pass opened last, as messages show it (ShownName()), for the
+// whole process. Messages about an input's content name the input from it.
 const std::string& CurrentInputName();
 
 // How a merge run reaches its files.
@@ -34,6 +34,11 @@ struct MergeOptions {
   // of it, checks it rather than the output path against the inputs, and uses the path only
   // to name it in messages. -1: the run creates the file at the output path.
   int output_descriptor = -1;
+  // The merged file is written to a hidden temporary file beside the output and renamed over
+  // it once whole (TemporaryOutput), so that a merge that fails leaves an existing output as it
+  // was; an output that cannot be replaced so is written in place. Off, the output is written
+  // in place, and a merge that fails leaves what it wrote (the desktop program).
+  bool replace_when_whole = false;
 };
 
 // One "Merge Files" run over the host's input file list, and its three passes: the bounds
@@ -110,6 +115,9 @@ class MergeEngine {
   }
   void Tell(std::string_view text, int style);
   void ReportWriteFailure();
+  // CmMergeFiles() but for running out of memory.
+  bool Run();
+  void TellOutOfMemory();
 
   MergeHost& host_;
   MergeOptions options_;
@@ -134,6 +142,10 @@ class MergeEngine {
   bool write_failure_reported_ = false;
   // Whether the last piece written ended its line.
   bool at_line_start_ = true;
+  // Every input as the passes open it, refused when it is not what the first open found.
+  UnchangedInputOpener inputs_;
+  // The file that the run turned to last: what memory ran out on.
+  std::string file_in_hand_;
 };
 
 }  // namespace geoplait

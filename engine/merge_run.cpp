@@ -1,8 +1,10 @@
 #include "error_text.h"
 #include "merge_engine.h"
+#include "temporary_output.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 
 namespace geoplait {
@@ -29,9 +31,38 @@ const std::string& CurrentInputName() {
   return CurrentInputNameBuffer();
 }
 
-MergeEngine::MergeEngine(MergeHost& host, MergeOptions options) : host_(host), options_(options) {}
+MergeEngine::MergeEngine(MergeHost& host, MergeOptions options)
+    : host_(host),
+      options_(options),
+      inputs_(options.input_opener ? *options.input_opener : file_opener_) {}
 
 bool MergeEngine::CmMergeFiles() {
+  try {
+    return Run();
+  } catch (const std::bad_alloc&) {
+    // Unwinding has closed the output, and removed a temporary one.
+    output_ = nullptr;
+    TellOutOfMemory();
+    return false;
+  }
+}
+
+void MergeEngine::TellOutOfMemory() {
+  std::string message;
+  try {
+    message = file_in_hand_.empty() ? ErrorText(ENOMEM) + "\n"
+                                    : FileFailureMessage(file_in_hand_, ENOMEM);
+  } catch (const std::bad_alloc&) {
+    // Too little even for the message: it goes without the name.
+    Tell("Not enough memory\n", kStyleStop);
+    return;
+  }
+  Tell(message, kStyleStop);
+}
+
+bool MergeEngine::Run() {
+  inputs_.Clear();
+  file_in_hand_.clear();
   if (host_.EntryCount() <= 0) {
     Tell(kEmptyListMessage, kStyleStop);
     return false;
@@ -54,7 +85,15 @@ bool MergeEngine::CmMergeFiles() {
     Tell(kOutputIsInputMessage, kStyleStop);
     return false;
   }
-  const int fd = OpenOutput(*output_path);
+  file_in_hand_ = *output_path;
+  TemporaryOutput temporary;
+  int fd = -1;
+  if (options_.replace_when_whole && options_.output_descriptor < 0) {
+    fd = temporary.Create(*output_path);
+  }
+  if (fd < 0) {
+    fd = OpenOutput(*output_path);
+  }
   if (fd < 0) {
     Tell(FileFailureMessage(*output_path, errno), kStyleStop);
     return false;
@@ -76,6 +115,7 @@ bool MergeEngine::CmMergeFiles() {
   } else {
     complete = complete && WriteTracks(out);
   }
+  file_in_hand_ = *output_path;
   // The file is closed before success is told: a failed close means a file that may not be
   // whole, and that must not be reported as created.
   if (complete) {
@@ -85,8 +125,12 @@ bool MergeEngine::CmMergeFiles() {
     ReportWriteFailure();
   }
   output_ = nullptr;
+  if (complete && temporary.Created() && !temporary.Replace()) {
+    Tell(FileFailureMessage(*output_path, errno), kStyleStop);
+    complete = false;
+  }
   if (complete) {
-    Tell(*output_path + " created successfully.", kStyleInformation);
+    Tell(ShownName(*output_path) + " created successfully.", kStyleInformation);
   }
   out.Close();
   return complete;
@@ -102,7 +146,7 @@ void MergeEngine::WarnOfOtherVersions() {
   for (std::size_t i = 1; i < versions_.size(); ++i) {
     if (versions_[i] != GpxVersion::kUnknown && versions_[i] != merged) {
       others += others.empty() ? "" : ", ";
-      others += host_.EntryText(static_cast<int>(i));
+      others += ShownName(host_.EntryText(static_cast<int>(i)));
       other = versions_[i];
     }
   }
@@ -152,7 +196,6 @@ bool MergeEngine::IsOneOfTheInputs(const std::string& output_path) {
 }
 
 std::unique_ptr<LineSource> MergeEngine::OpenInput(int index, const std::string& path) {
-  InputOpener& files = options_.input_opener ? *options_.input_opener : file_opener_;
   ReadingOptions reading;
   reading.relayout = options_.relayout;
   // The bounds scan finds the merged file's encoding in the first input, and the renames.
@@ -160,12 +203,13 @@ std::unique_ptr<LineSource> MergeEngine::OpenInput(int index, const std::string&
   reading.renames = namespaces_.RenamesOf(static_cast<std::size_t>(index));
   reading.first = index == 0;
   int error = 0;
-  OpenedInput opened = OpenInputLines(files, path, reading, error);
+  file_in_hand_ = path;
+  OpenedInput opened = OpenInputLines(inputs_, path, reading, error);
   if (!opened.lines) {
-    Tell(FileFailureMessage(path, error), kStyleStop);
+    Tell(InputFailureMessage(path, error), kStyleStop);
     return nullptr;
   }
-  CurrentInputNameBuffer() = path;
+  CurrentInputNameBuffer() = ShownName(path);
   if (index == 0 && merged_encoding_.empty()) {
     merged_encoding_ = opened.merged_encoding;
   }
@@ -178,7 +222,7 @@ bool MergeEngine::InputFailed(const LineSource& input, const std::string& path) 
     return false;
   }
   const std::string detail = input.ErrorDetail();
-  Tell(detail.empty() ? FileFailureMessage(path, input.Error()) : path + ":\n" + detail,
+  Tell(detail.empty() ? InputFailureMessage(path, input.Error()) : ShownName(path) + ":\n" + detail,
        kStyleStop);
   return true;
 }

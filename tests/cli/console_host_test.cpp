@@ -1,9 +1,12 @@
 #include "console_host.h"
 
+#include "temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace geoplait {
@@ -53,6 +56,24 @@ TEST(ConsoleHost, TellsSuccessOnStandardErrorWhenTheMergeGoesToStandardOutput) {
     EXPECT_EQ(Content(out.get()), c.out);
     EXPECT_EQ(Content(err.get()), c.err);
   }
+}
+
+// The refusal of an existing output names it as every message does, with its controls escaped.
+TEST(ConsoleHost, RefusesAnExistingOutputByItsShownName) {
+  testing::TempDir dir;
+  const std::string output = dir.Write("\x1B[2Jout.gpx", "");
+  ScratchFile out(std::tmpfile());
+  ScratchFile err(std::tmpfile());
+  ASSERT_TRUE(out && err);
+  ConsoleHost::Settings settings;
+  settings.inputs = {"a.gpx"};
+  settings.output = output;
+  ConsoleHost host(settings, out.get(), err.get());
+
+  EXPECT_EQ(host.AskOutputPath(), std::nullopt);
+
+  EXPECT_EQ(Content(err.get()), dir.path() + "/\\x1B[2Jout.gpx: File already exists\n");
+  EXPECT_EQ(Content(out.get()), "");
 }
 
 }  // namespace

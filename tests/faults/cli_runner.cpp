@@ -2,8 +2,14 @@
 
 #include "temp_dir.h"
 
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace geoplait::testing {
 namespace {
@@ -66,6 +72,95 @@ CliResult RunMergeWithStdoutTo(const std::string& stdout_path, Redirection redir
   std::string stdout_to = redirection == Redirection::kAppend ? ">>" : ">";
   AppendQuoted(stdout_to, stdout_path);
   return RunCommand(arguments, {}, stdout_to, scratch_dir + "/cli.stderr");
+}
+
+MergeProcess::MergeProcess(const std::vector<std::string>& arguments,
+                           const std::string& scratch_dir, std::optional<rlim_t> file_size_limit)
+    : out_file_(scratch_dir + "/cli.stdout"), err_file_(scratch_dir + "/cli.stderr") {
+  Start(arguments, file_size_limit);
+}
+
+void MergeProcess::Start(const std::vector<std::string>& arguments,
+                         std::optional<rlim_t> file_size_limit) {
+  // Everything the child needs is made before the fork: it may only make async-signal-safe
+  // calls until it runs the program.
+  std::vector<std::string> words = {GEOPLAIT_MERGE_PROGRAM};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  const int out = open(out_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int err = open(err_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  ASSERT_GE(out, 0);
+  ASSERT_GE(err, 0);
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    // Whatever the test runner ignores or blocks, the command gets the signals as from a shell.
+    for (const int number : {SIGHUP, SIGINT, SIGTERM}) {
+      signal(number, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (file_size_limit) {
+      // The write fails with EFBIG instead of the signal ending the process.
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{*file_size_limit, *file_size_limit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out);
+  close(err);
+  ASSERT_GT(pid_, 0);
+}
+
+MergeProcess::~MergeProcess() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    Wait();
+  }
+}
+
+void MergeProcess::Signal(int number) const {
+  // Never kill(-1, ...): that would signal every process.
+  ASSERT_GT(pid_, 0);
+  ASSERT_EQ(kill(pid_, number), 0);
+}
+
+bool MergeProcess::Running() const {
+  siginfo_t info{};
+  return pid_ > 0 &&
+         waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0;
+}
+
+int MergeProcess::Wait() {
+  if (pid_ <= 0) {
+    ADD_FAILURE() << "no child to wait for";
+    return -1;
+  }
+  int status = 0;
+  pid_t ended;
+  do {
+    ended = waitpid(pid_, &status, 0);
+  } while (ended < 0 && errno == EINTR);
+  EXPECT_EQ(ended, pid_);
+  pid_ = -1;
+  return status;
+}
+
+std::string MergeProcess::Out() const {
+  return ReadFileBytes(out_file_);
+}
+
+std::string MergeProcess::Err() const {
+  return ReadFileBytes(err_file_);
 }
 
 }  // namespace geoplait::testing

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <sys/resource.h>
+#include <sys/types.h>
 #include <vector>
 
 namespace geoplait::testing {
@@ -22,5 +25,34 @@ enum class Redirection { kAppend, kReplace };
 CliResult RunMergeWithStdoutTo(const std::string& stdout_path, Redirection redirection,
                                const std::vector<std::string>& arguments,
                                const std::string& scratch_dir);
+
+// geoplait-merge started as a child process, which a test can signal while it runs. With
+// file_size_limit, writes past that many bytes of a file fail with EFBIG, as on a full disk.
+// Standard output and error go to files of scratch_dir.
+class MergeProcess {
+ public:
+  MergeProcess(const std::vector<std::string>& arguments, const std::string& scratch_dir,
+               std::optional<rlim_t> file_size_limit = std::nullopt);
+  // Kills a child still running, and waits for it.
+  ~MergeProcess();
+  MergeProcess(const MergeProcess&) = delete;
+  MergeProcess& operator=(const MergeProcess&) = delete;
+
+  void Signal(int number) const;
+  // Whether it is still running; it is not waited for.
+  bool Running() const;
+  // Waits for the child's end; its wait status.
+  int Wait();
+  // What it wrote, once it has ended.
+  std::string Out() const;
+  std::string Err() const;
+
+ private:
+  void Start(const std::vector<std::string>& arguments, std::optional<rlim_t> file_size_limit);
+
+  pid_t pid_ = -1;
+  std::string out_file_;
+  std::string err_file_;
+};
 
 }  // namespace geoplait::testing

@@ -62,4 +62,13 @@ std::string GarminInputWithoutBounds(const std::string& tag, const std::string& 
   return Join(lines, line_end);
 }
 
+std::string GarminInputWithFiller(const std::string& tag, std::size_t filler_bytes) {
+  std::string text = GarminInput(tag);
+  std::string waypoints;
+  while (waypoints.size() < filler_bytes) {
+    waypoints += "  <wpt lat=\"46.5\" lon=\"7.5\"><name>filler</name></wpt>\r\n";
+  }
+  return text.insert(text.find("  <wpt"), waypoints);
+}
+
 }  // namespace geoplait::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace geoplait::testing {
@@ -10,5 +11,9 @@ std::string GarminInput(const std::string& tag, const std::string& line_end = "\
 
 // The same without a metadata block, so that the bounds scan reads it to its end.
 std::string GarminInputWithoutBounds(const std::string& tag, const std::string& line_end = "\n");
+
+// GarminInput() with waypoints of about filler_bytes before its own, each an element on one
+// line with its child, which the reading lays out anew.
+std::string GarminInputWithFiller(const std::string& tag, std::size_t filler_bytes);
 
 }  // namespace geoplait::testing

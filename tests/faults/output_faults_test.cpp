@@ -34,12 +34,7 @@ constexpr std::string_view kOops =
 // An input whose waypoints alone are more than the buffered policy holds, so that its first
 // hand-over comes in the middle of the waypoint pass.
 std::string LargeInput() {
-  std::string text = GarminInput("large");
-  std::string waypoints;
-  while (waypoints.size() < 2 * OutputSink::kBufferSize) {
-    waypoints += "  <wpt lat=\"46.5\" lon=\"7.5\"><name>filler</name></wpt>\r\n";
-  }
-  return text.insert(text.find("  <wpt"), waypoints);
+  return testing::GarminInputWithFiller("large", 2 * OutputSink::kBufferSize);
 }
 
 struct FullDiskCase {

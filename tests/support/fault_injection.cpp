@@ -1,12 +1,17 @@
 #include "fault_injection.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <fcntl.h>
+#include <new>
+#include <unistd.h>
 
 namespace geoplait::testing {
 namespace {
 
 // Delivers the bytes of an input until a set number has been read, then fails as a disk that
-// cannot be read any more would.
+// cannot be read any more would, or throws as an allocation that fails would (error 0).
 class FailingByteSource final : public ByteSource {
  public:
   FailingByteSource(std::unique_ptr<ByteSource> input, std::size_t bytes, int error)
@@ -15,6 +20,9 @@ class FailingByteSource final : public ByteSource {
   std::span<char> Read() override {
     if (rest_.empty()) {
       rest_ = input_->Read();
+    }
+    if (bytes_left_ == 0 && error_ == 0) {
+      throw std::bad_alloc();
     }
     if (bytes_left_ == 0 || rest_.empty()) {
       failed_ = bytes_left_ == 0;
@@ -28,6 +36,7 @@ class FailingByteSource final : public ByteSource {
     return block;
   }
   int Error() const override { return failed_ ? error_ : input_->Error(); }
+  std::optional<InputIdentity> Identity() const override { return input_->Identity(); }
 
  private:
   std::unique_ptr<ByteSource> input_;
@@ -35,6 +44,34 @@ class FailingByteSource final : public ByteSource {
   std::size_t bytes_left_;
   int error_;
   bool failed_ = false;
+};
+
+// An input that a writer appends to while it is read: after the first block.
+class GrowingByteSource final : public ByteSource {
+ public:
+  GrowingByteSource(std::unique_ptr<ByteSource> input, std::string path, std::string appended)
+      : input_(std::move(input)), path_(std::move(path)), appended_(std::move(appended)) {}
+
+  std::span<char> Read() override {
+    const std::span<char> block = input_->Read();
+    if (!grown_) {
+      grown_ = true;
+      const int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+      EXPECT_GE(fd, 0) << path_;
+      EXPECT_EQ(write(fd, appended_.data(), appended_.size()),
+                static_cast<ssize_t>(appended_.size()));
+      close(fd);
+    }
+    return block;
+  }
+  int Error() const override { return input_->Error(); }
+  std::optional<InputIdentity> Identity() const override { return input_->Identity(); }
+
+ private:
+  std::unique_ptr<ByteSource> input_;
+  std::string path_;
+  std::string appended_;
+  bool grown_ = false;
 };
 
 }  // namespace
@@ -48,12 +85,27 @@ std::unique_ptr<ByteSource> FaultyOpener::Open(const std::string& path, int& err
       return nullptr;
     }
   }
+  for (const Change& change : changes) {
+    if (change.open_number == number) {
+      change.change(path);
+    }
+  }
   std::unique_ptr<ByteSource> input = files_.Open(path, error);
   if (input) {
     for (const ReadFault& fault : read_faults) {
       if (fault.open_number == number) {
         return std::make_unique<FailingByteSource>(std::move(input), fault.bytes_before_error,
                                                    fault.error);
+      }
+    }
+    for (const AllocationFault& fault : allocation_faults) {
+      if (fault.open_number == number) {
+        return std::make_unique<FailingByteSource>(std::move(input), fault.bytes_before_failure, 0);
+      }
+    }
+    for (const Growth& growth : growths) {
+      if (growth.open_number == number) {
+        return std::make_unique<GrowingByteSource>(std::move(input), path, growth.appended);
       }
     }
   }

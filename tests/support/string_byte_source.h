@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ class StringByteSource final : public ByteSource {
     return {block_.data(), size};
   }
   int Error() const override { return 0; }
+  std::optional<InputIdentity> Identity() const override { return identity; }
+
+  // What the source tells of the input it stands for: nothing, unless a test sets it.
+  std::optional<InputIdentity> identity;
 
  private:
   std::string bytes_;
