@@ -24,10 +24,10 @@ inline constexpr std::array<bool, 256> kNameBytes = [] {
 }();
 
 // Whether a byte ends what the quick check of laid-out lines takes as it stands: a control
-// character other than a tab, a line's end among them, or a '&', which the re-layout checks
-// begins a reference.
+// character other than a tab, a line's end among them, a '&', which the re-layout checks
+// begins a reference, or a ']', which it checks ends no "]]>" in a text.
 [[gnu::always_inline]] inline bool StopsQuickCheck(unsigned char c) {
-  return (c < 0x20 && c != '\t') || c == '&';
+  return (c < 0x20 && c != '\t') || c == '&' || c == ']';
 }
 
 #if defined(__SSE2__)
@@ -37,7 +37,8 @@ inline constexpr std::array<bool, 256> kNameBytes = [] {
   const __m128i control =
       _mm_andnot_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\t')),
                        _mm_cmpeq_epi8(_mm_max_epu8(x, highest_control), highest_control));
-  return _mm_or_si128(control, _mm_cmpeq_epi8(x, _mm_set1_epi8('&')));
+  return _mm_or_si128(control, _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('&')),
+                                            _mm_cmpeq_epi8(x, _mm_set1_epi8(']'))));
 }
 #endif
 

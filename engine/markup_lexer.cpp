@@ -143,7 +143,16 @@ MarkupLexer::Result MarkupLexer::Text(std::string_view& input, MarkupToken& toke
     held_.clear();
     text = joined_text_;
   }
-  const std::size_t handed = CheckTextReferences(text, cut);
+  std::size_t handed = CheckTextReferences(text, cut);
+  // A text may not hold the end of a CDATA section, however the inputs cut it.
+  if (const std::size_t closer = text.substr(0, handed).find("]]>"); closer != npos) {
+    return Fail("a text holds \"]]>\", which ends no CDATA section");
+  }
+  if (problem_.empty() && cut && handed == text.size()) {
+    while (handed > 0 && text.size() - handed < 2 && text[handed - 1] == ']') {
+      --handed;
+    }
+  }
   if (!problem_.empty()) {
     if (handed == 0) {
       return Result::kError;
@@ -184,26 +193,91 @@ bool MarkupLexer::TakeHeldBlanks(MarkupToken& token) {
   return true;
 }
 
+std::size_t MarkupLexer::FirstUnusableReference(std::string_view text, Reference& verdict,
+                                                std::string& why) const {
+  std::size_t length = 0;
+  for (std::size_t from = 0;;) {
+    const std::size_t at = from + FirstBadReference(text.substr(from), verdict, length);
+    if (verdict != Reference::kEntity) {
+      return at;
+    }
+    why = EntityProblem(text.substr(at + 1, length - 2));
+    if (!why.empty()) {
+      return at;
+    }
+    from = at + length;
+  }
+}
+
+std::string MarkupLexer::EntityProblem(std::string_view name) const {
+  const std::string quoted = "\"" + std::string(name) + "\"";
+  const DocumentType::Entity entity =
+      has_doctype_ ? doctype_.Find(name) : DocumentType::Entity::kUndeclared;
+  if (entity == DocumentType::Entity::kUndeclared && !(has_doctype_ && doctype_.MayDeclareMore())) {
+    return has_doctype_ ? "is not well-formed XML: the entity " + quoted +
+                              " is used but its document type does not declare it"
+                        : std::string("is not well-formed XML: ") + kNotAReference;
+  }
+  if (!doctype_carried_) {
+    return "uses the entity " + quoted +
+           ", which its document type declares: the merged file carries the document type of "
+           "the first file alone";
+  }
+  switch (entity) {
+    case DocumentType::Entity::kUndeclared:
+    case DocumentType::Entity::kText:
+      return {};
+    case DocumentType::Entity::kMarkup:
+      return "uses the entity " + quoted +
+             ", whose text holds markup, which the merge does not "
+             "read";
+    case DocumentType::Entity::kExternal:
+      return "uses the external entity " + quoted +
+             ", a file of its own, which the merged file could not find";
+    case DocumentType::Entity::kUnparsed:
+      return "is not well-formed XML: the unparsed entity " + quoted + " is used as text";
+  }
+  return {};
+}
+
+void MarkupLexer::FailSaying(std::string sentence) {
+  if (problem_.empty()) {
+    problem_ = std::move(sentence);
+    problem_line_ = line_;
+  }
+}
+
 std::size_t MarkupLexer::CheckTextReferences(std::string_view text, bool cut_at_end) {
   Reference verdict;
-  const std::size_t at = FirstBadReference(text, any_entity_, verdict);
+  std::string why;
+  const std::size_t at = FirstUnusableReference(text, verdict, why);
   if (verdict == Reference::kValid ||
       (verdict == Reference::kCut && cut_at_end && text.size() - at < kLongestReference)) {
     return at;
   }
   // The text before it goes on first, as it would where an input's end cuts it there.
-  Fail(kNotAReference);
+  if (why.empty()) {
+    Fail(kNotAReference);
+  } else {
+    FailSaying(std::move(why));
+  }
   return at;
 }
 
 bool MarkupLexer::CheckValueReferences(std::string_view tag, std::size_t name_end) {
-  bool valid = true;
   ForEachAttribute(tag, name_end, [&](const TagAttribute& attribute) {
     Reference verdict;
-    valid =
-        valid && FirstBadReference(attribute.value, any_entity_, verdict) == attribute.value.size();
+    std::string why;
+    if (problem_.empty() &&
+        FirstUnusableReference(attribute.value, verdict, why) != attribute.value.size()) {
+      if (why.empty()) {
+        Fail(kNotAReference);
+      } else {
+        FailSaying(std::move(why));
+      }
+    }
   });
-  return valid;
+  return problem_.empty();
 }
 
 std::size_t MarkupLexer::ScanForEnd(std::string_view chunk) {
@@ -263,6 +337,7 @@ std::size_t MarkupLexer::ScanOpening(std::string_view chunk) {
         kind_ = Kind::kCData;
       } else if (opening_ == kDoctype) {
         kind_ = Kind::kDoctype;
+        doctype_scan_ = {};
       } else if (!kComment.starts_with(opening_) && !kCData.starts_with(opening_) &&
                  !kDoctype.starts_with(opening_)) {
         CountLines(chunk.substr(0, i));
@@ -346,24 +421,8 @@ std::size_t MarkupLexer::ScanCloser(std::string_view chunk, std::size_t from, ch
 }
 
 std::size_t MarkupLexer::ScanDoctype(std::string_view chunk, std::size_t from) {
-  // The internal subset may hold '>' in its declarations and in quoted strings.
-  for (std::size_t i = from; i < chunk.size(); ++i) {
-    const char c = chunk[i];
-    if (quote_ != 0) {
-      if (c == quote_) {
-        quote_ = 0;
-      }
-    } else if (c == '"' || c == '\'') {
-      quote_ = c;
-    } else if (c == '[') {
-      ++matched_;
-    } else if (c == ']') {
-      --matched_;
-    } else if (c == '>' && matched_ <= 0) {
-      return i + 1;
-    }
-  }
-  return npos;
+  const std::size_t end = doctype_scan_.Scan(chunk.substr(from));
+  return end == npos ? npos : from + end;
 }
 
 bool MarkupLexer::TakePiece(MarkupToken& token) {
@@ -435,6 +494,22 @@ bool MarkupLexer::TakePiece(MarkupToken& token) {
   return true;
 }
 
+void MarkupLexer::FailAtEnd() {
+  if (kind_ == Kind::kComment && !partial_.empty()) {
+    // A "--" in the part held stands before the end that never comes.
+    MarkupToken held;
+    held.text = partial_;
+    held.opens = !in_pieces_;
+    held.line = in_pieces_ ? piece_line_ : token_line_;
+    if (CheckCommentPiece(held, false) == Result::kError) {
+      return;
+    }
+  }
+  const int line = LastLine();
+  Fail("the file ends inside markup");
+  problem_line_ = line;
+}
+
 MarkupLexer::Result MarkupLexer::CheckCommentPiece(const MarkupToken& piece, bool ends) {
   // XML readers refuse "--" inside a comment, and "--->" at its end, as the merged file would
   // hold them. A piece keeps no '-' at its end, so none is cut between pieces.
@@ -494,7 +569,7 @@ MarkupLexer::Result MarkupLexer::Finish(std::string_view text, MarkupToken& toke
                     std::string(token.name) + ">");
       }
       if (!CheckValueReferences(text, 1 + token.name.size())) {
-        return Fail(kNotAReference);
+        return Result::kError;
       }
       break;
     case Kind::kEndTag: {
@@ -538,7 +613,24 @@ MarkupLexer::Result MarkupLexer::Finish(std::string_view text, MarkupToken& toke
       break;
     case Kind::kDoctype:
       token.kind = MarkupKind::kDoctype;
-      any_entity_ = true;
+      if (!doctype_.Read(text)) {
+        Fail(doctype_.Problem());
+        problem_line_ =
+            token_line_ +
+            static_cast<int>(
+                std::count(text.begin(),
+                           text.begin() + static_cast<std::ptrdiff_t>(doctype_.ProblemAt()), '\n'));
+        return Result::kError;
+      }
+      has_doctype_ = true;
+      if (!doctype_carried_ && doctype_.DefaultsAttributes()) {
+        FailSaying(
+            "gives attributes values of their own in its document type, which the "
+            "merged file would lose: it carries the document type of the first file "
+            "alone");
+        problem_line_ = token_line_;
+        return Result::kError;
+      }
       break;
     case Kind::kNone:
     case Kind::kOpening:

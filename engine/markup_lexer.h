@@ -1,6 +1,8 @@
 #pragma once
 
 #include "byte_search.h"
+#include "document_type.h"
+#include "references.h"
 
 #include <cstddef>
 #include <string>
@@ -72,8 +74,13 @@ class MarkupLexer {
     return NextInGeneral(input, token);
   }
 
+  // Says what is wrong with a file that ends inside a token (see InToken()): what is wrong in
+  // the part held, or else that it ends there.
+  void FailAtEnd();
   // Whether the input so far ends inside a token (other than text).
-  bool InToken() const { return kind_ != Kind::kNone || held_.find('&') != std::string::npos; }
+  bool InToken() const {
+    return kind_ != Kind::kNone || held_.find_first_not_of(" \t") != std::string::npos;
+  }
   // The line that the next character is on.
   int Line() const { return line_; }
   // The line of the last character taken.
@@ -85,6 +92,9 @@ class MarkupLexer {
   // Says what is wrong at the current line: markup that is not well-formed; every later
   // Next() gives kError.
   Result Fail(std::string problem);
+  // Whether the merged file carries this input's document type, so that references may use
+  // the entities it declares; only the first input's is.
+  void SetDocumentTypeCarried(bool carried) { doctype_carried_ = carried; }
 
  private:
   enum class Kind { kNone, kOpening, kStartTag, kEndTag, kComment, kCData, kInstruction, kDoctype };
@@ -92,10 +102,10 @@ class MarkupLexer {
   Result NextInGeneral(std::string_view& input, MarkupToken& token);
   Result TakeText(std::string_view& input, MarkupToken& token) {
     // Up to the next markup, or through the next line feed, so that a line's end is seen. A
-    // text with a reference in it is Text()'s to check.
-    std::size_t end = FindFirstOf(input, '<', '\n', '&', '&');
-    if (end == std::string_view::npos || input[end] == '&') {
-      return Text(input, token);  // one that the input's end may cut, or with a reference
+    // text with a reference or a ']' in it is Text()'s to check.
+    std::size_t end = FindFirstOf(input, '<', '\n', '&', ']');
+    if (end == std::string_view::npos || input[end] == '&' || input[end] == ']') {
+      return Text(input, token);  // one that the input's end may cut, or to check
     }
     const bool line_feed = input[end] == '\n';
     end += line_feed ? 1 : 0;
@@ -177,8 +187,18 @@ class MarkupLexer {
   // Where text may be handed on up to: its end, or where a reference begins that the end of
   // the input given (cut_at_end) cuts, or, after Fail(), where a '&' begins no reference.
   std::size_t CheckTextReferences(std::string_view text, bool cut_at_end);
-  // Whether every '&' in the attribute values of tag begins a reference that XML readers take.
+  // Whether every '&' in the attribute values of tag begins a reference that XML readers take,
+  // and that the merged file may hold; Fail()s where one does not.
   bool CheckValueReferences(std::string_view tag, std::size_t name_end);
+  // Where the first '&' in text stands that begins no reference the merged file may hold, as
+  // FirstBadReference() tells; for an entity that it may not use, kEntity and why, a sentence
+  // that completes "Line N of this file ".
+  std::size_t FirstUnusableReference(std::string_view text, Reference& verdict,
+                                     std::string& why) const;
+  // Why the merged file may not hold a reference to the entity name; empty where it may.
+  std::string EntityProblem(std::string_view name) const;
+  // Says what is wrong at the current line, as a whole sentence after "Line N of this file ".
+  void FailSaying(std::string sentence);
   void CountLines(std::string_view text);
 
   Kind kind_ = Kind::kNone;
@@ -189,12 +209,16 @@ class MarkupLexer {
   int piece_line_ = 1;  // where the held part of a token in pieces begins
   // What an earlier input ended with, held until what follows it is known: blanks, which are
   // layout before markup but a text's own before text, however the inputs cut them; or the
-  // start of a reference, with any blanks before it. At most kHeld bytes.
+  // start of a reference, or the ']' that may begin a "]]>", with any blanks before them. At
+  // most kHeld bytes.
   std::string held_;
   std::string joined_text_;  // what was held and the text after it, as one token
   static constexpr std::size_t kHeld = 4096;
-  bool any_entity_ = false;  // a DOCTYPE may declare entities of the file's own
-  std::string opening_;      // the first bytes of a token whose kind is not known yet
+  DocumentTypeScanner doctype_scan_;
+  DocumentType doctype_;
+  bool has_doctype_ = false;
+  bool doctype_carried_ = true;
+  std::string opening_;  // the first bytes of a token whose kind is not known yet
   char quote_ = 0;
   int matched_ = 0;  // of a closer such as "-->", or a DOCTYPE's open brackets
   int token_line_ = 1;

@@ -47,7 +47,7 @@ Reference CharacterReference(std::string_view text, std::size_t& length) {
 
 }  // namespace
 
-Reference CheckReference(std::string_view text, bool any_entity, std::size_t& length) {
+Reference CheckReference(std::string_view text, std::size_t& length) {
   if (text.size() < 2) {
     return Reference::kCut;
   }
@@ -64,22 +64,20 @@ Reference CheckReference(std::string_view text, bool any_entity, std::size_t& le
     return Reference::kCut;
   }
   const std::string_view name = text.substr(1, i - 1);
-  const bool known = name == "amp" || name == "lt" || name == "gt" || name == "quot" ||
-                     name == "apos" ||
-                     (any_entity && !name.empty() && (name[0] < '0' || name[0] > '9') &&
-                      name[0] != '-' && name[0] != '.');
-  if (!known) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9') || name[0] == '-' || name[0] == '.') {
     return Reference::kInvalid;
   }
   length = i + 1;
-  return Reference::kValid;
+  const bool known =
+      name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+  return known ? Reference::kValid : Reference::kEntity;
 }
 
-std::size_t FirstBadReference(std::string_view text, bool any_entity, Reference& verdict) {
-  std::size_t length = 0;
+std::size_t FirstBadReference(std::string_view text, Reference& verdict, std::size_t& length) {
+  length = 0;
   for (std::size_t at = text.find('&'); at != std::string_view::npos;
        at = text.find('&', at + length)) {
-    verdict = CheckReference(text.substr(at), any_entity, length);
+    verdict = CheckReference(text.substr(at), length);
     if (verdict != Reference::kValid) {
       return at;
     }

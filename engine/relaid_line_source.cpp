@@ -50,6 +50,7 @@ RelaidLineSource::RelaidLineSource(std::unique_ptr<InputDecoder> input, PrefixRe
       // Not cleared: only what a line writes is read, so only the pages it needs are touched.
       carry_(std::make_unique_for_overwrite<char[]>(2 * kMaxPieceLength + ByteSource::kPadding)),
       known_lines_(std::make_unique_for_overwrite<KnownLine[]>(kKnownLines)) {
+  lexer_.SetDocumentTypeCarried(head_required);
   const bool any = NextBlock();
   relayout_.SetMergedEncoding(input_->MergedEncoding());
   if (any && std::string_view(data_, size_).starts_with(kByteOrderMark)) {
@@ -410,7 +411,8 @@ void RelaidLineSource::EndOfInput() {
     return;
   }
   if (lexer_.InToken()) {
-    Refuse(lexer_.LastLine(), "is not well-formed XML: the file ends inside markup");
+    lexer_.FailAtEnd();
+    Refuse(lexer_.ProblemLine(), lexer_.Problem());
     return;
   }
   if (relayout_.stage() == MarkupRelayout::Stage::kProlog && !head_required_) {

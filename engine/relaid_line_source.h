@@ -26,7 +26,8 @@ namespace geoplait {
 class RelaidLineSource final : public LineSource {
  public:
   // Reads the input as far as its gpx start tag. An input without any element gives no line;
-  // where its head is to be the merged file's, that is an error.
+  // where its head is to be the merged file's, that is an error. Only then may the input use
+  // the entities that its document type declares, which the merged file then carries.
   RelaidLineSource(std::unique_ptr<InputDecoder> input, PrefixRenames renames,
                    bool head_required = true);
   RelaidLineSource(const RelaidLineSource&) = delete;

@@ -41,10 +41,10 @@ Read ReadAll(LineSource& input) {
 // The lines that a pass reads from an input with these bytes, handed over in blocks of the
 // given size.
 Read ReadRelaid(const std::string& bytes, std::size_t block_size = 128 * 1024,
-                PrefixRenames renames = {}) {
+                PrefixRenames renames = {}, bool first = true) {
   RelaidLineSource relaid(
       std::make_unique<InputDecoder>(std::make_unique<StringByteSource>(bytes, block_size), ""),
-      std::move(renames));
+      std::move(renames), first);
   return ReadAll(relaid);
 }
 
@@ -155,15 +155,18 @@ TEST(Relayout, TextAfterAUnitKeepsTheBlanksBeforeItWhereverABlockEnds) {
   }
 }
 
-TEST(Relayout, ReferencesPassAsTheyStandWhereverABlockEnds) {
-  // A '&' outside comments and CDATA must begin a reference; the comment takes the blocks past
-  // the decoder's look at the head, so that they may end inside one.
+TEST(Relayout, ReferencesAndBracketsPassAsTheyStandWhereverABlockEnds) {
+  // A '&' outside comments and CDATA must begin a reference, and "]]>" ends only CDATA; the
+  // comment takes the blocks past the decoder's look at the head, so that they may end inside
+  // one.
   const std::string comment = "<!-- " + std::string(1100, 'c') + " & -->";
   const Lines body = {
       "<wpt lat=\"1\" lon=\"2\">",
       "  <name>A &amp; B &#x3C;&#60; &lt;&gt;&quot;&apos; &#x1F600;</name>",
       "  <link href=\"x?a=1&amp;b=2\"/>",
       "  <desc><![CDATA[a & b]]></desc>",
+      "  <cmt>[a] ]] ]>]</cmt>",
+      "  <link href=\"x]]>\"/>",
       "</wpt>",
   };
   std::string bytes = std::string(kDeclaration) + "\n<gpx>\n" + comment + "\n";
@@ -418,6 +421,9 @@ TEST(Relayout, RefusesWhatIsNotWellFormedOrNotGpx) {
        "Line 2 of this file is not well-formed XML: a comment holds \"--\" before its end."},
       {head + "\n<!-- ---->\n</gpx>",
        "Line 2 of this file is not well-formed XML: a comment holds \"--\" before its end."},
+      // Before an end that never comes.
+      {head + "\n<!-- a -- b\n",
+       "Line 2 of this file is not well-formed XML: a comment holds \"--\" before its end."},
       {head + "\n<wpt lat=\"1\" lon=\"2\"><name>Fish & Chips</name></wpt>\n</gpx>",
        "Line 2 of this file is not well-formed XML: a \"&\" does not begin a reference that XML "
        "knows, such as \"&amp;\"."},
@@ -571,7 +577,7 @@ class FailingByteSource final : public ByteSource {
   std::string block_ = "<?xml version=\"1.0\"?><gpx><trk>\n<trk>" + std::string(64, ' ');
 };
 
-TEST(Relayout, AReferenceXmlDoesNotKnowIsRefusedAlikeWhereverABlockEnds) {
+TEST(Relayout, AReferenceXmlDoesNotKnowOrAStrayCDataEndIsRefusedAlikeWhereverABlockEnds) {
   const struct {
     std::string bytes;
     std::string detail;
@@ -587,6 +593,11 @@ TEST(Relayout, AReferenceXmlDoesNotKnowIsRefusedAlikeWhereverABlockEnds) {
            "<name>  &  x\xFF</name>\n</wpt>\n</gpx>\n",
        "Line 4 of this file is not well-formed XML: a \"&\" does not begin a reference that XML "
        "knows, such as \"&amp;\"."},
+      {std::string(kDeclaration) + "\n<gpx>" + kPastTheHead +
+           "\n<wpt lat=\"1\" lon=\"2\">\n"
+           "<name>a ] ]]]> b</name>\n</wpt>\n</gpx>\n",
+       "Line 4 of this file is not well-formed XML: a text holds \"]]>\", which ends no CDATA "
+       "section."},
       // Text before the root is refused for itself, before its reference is looked at.
       {std::string(kDeclaration) + kPastTheHead + "\n  ab &x; <gpx/>\n",
        "Line 2 of this file is not well-formed XML: text stands before the first element."},
@@ -596,6 +607,74 @@ TEST(Relayout, AReferenceXmlDoesNotKnowIsRefusedAlikeWhereverABlockEnds) {
       SCOPED_TRACE("blocks of " + std::to_string(block_size));
       const Read read = ReadRelaid(c.bytes, block_size);
       EXPECT_EQ(read.error, EBADMSG);
+      EXPECT_EQ(read.detail, c.detail);
+    }
+  }
+}
+
+TEST(Relayout, EntitiesAreUsedOnlyWhereTheMergedFileCarriesTheirPlainDeclarations) {
+  const auto file = [](const std::string& subset, const std::string& body) {
+    return std::string(kDeclaration) + "\n" + kPastTheHead + "\n<!DOCTYPE gpx" + subset +
+           ">\n<gpx>\n<wpt lat=\"1\" lon=\"2\">\n" + body + "\n</wpt>\n</gpx>\n";
+  };
+  const std::string by_line_6 = "Line 6 of this file ";
+  const struct {
+    std::string bytes;
+    bool first;
+    std::string detail;  // empty where the file is read
+  } cases[] = {
+      {file(" [<!ENTITY co \"Acme &amp; Co &#169;\"><!ENTITY by \"&co; GPS\">]",
+            "<name>&by;</name><link href=\"x?&co;\"/>"),
+       true, ""},
+      // Quotes, brackets and '>' in comments, instructions and values end nothing.
+      {file(" [\n<!-- it's ]> -->\n<?note a ]>?>\n<!ENTITY q \"]>\">\n<!ATTLIST wpt k CDATA "
+            "#IMPLIED>\n]",
+            "<name>&q;</name>"),
+       true, ""},
+      // An external subset may declare what the file uses, and goes into the merged file.
+      {file(" SYSTEM \"gpx.dtd\"", "<name>&co;</name>"), true, ""},
+      {file(" [<!ENTITY co \"Acme\">]", "<name>&co;</name>"), false,
+       by_line_6 + "uses the entity \"co\", which its document type declares: the merged file "
+                   "carries the document type of the first file alone."},
+      {file(" SYSTEM \"gpx.dtd\"", "<name>&co;</name>"), false,
+       by_line_6 + "uses the entity \"co\", which its document type declares: the merged file "
+                   "carries the document type of the first file alone."},
+      {file(" [<!ENTITY co \"Acme\">]", "<name>&cp;</name>"), true,
+       by_line_6 + "is not well-formed XML: the entity \"cp\" is used but its document type "
+                   "does not declare it."},
+      {file(" [<!ENTITY lt2 \"&#60;\">]", "<link href=\"&lt2;\"/>"), true,
+       by_line_6 + "uses the entity \"lt2\", whose text holds markup, which the merge does not "
+                   "read."},
+      {file(" [<!ENTITY b \"<b>x</b>\"><!ENTITY c \"&b;\">]", "<name>&c;</name>"), true,
+       by_line_6 + "uses the entity \"c\", whose text holds markup, which the merge does not "
+                   "read."},
+      {file(" [<!ENTITY f SYSTEM \"f.xml\">]", "<name>&f;</name>"), true,
+       by_line_6 + "uses the external entity \"f\", a file of its own, which the merged file "
+                   "could not find."},
+      {file(" [<!NOTATION png SYSTEM \"png\"><!ENTITY i SYSTEM \"i.png\" NDATA png>]",
+            "<name>&i;</name>"),
+       true, by_line_6 + "is not well-formed XML: the unparsed entity \"i\" is used as text."},
+      {file(" [<!ATTLIST wpt sym CDATA \"Flag\">]", "<name>a</name>"), false,
+       "Line 3 of this file gives attributes values of their own in its document type, which "
+       "the merged file would lose: it carries the document type of the first file alone."},
+      // What no XML reader takes in a document type.
+      {file(" [\n<!ENTITY e \"a%b;\">]", "<name>a</name>"), true,
+       "Line 4 of this file is not well-formed XML: a parameter entity is referenced inside a "
+       "declaration in the internal subset."},
+      {file(" [<!ELEMENT gpx ANY> gpx]", "<name>a</name>"), true,
+       "Line 3 of this file is not well-formed XML: the internal subset of the document type "
+       "holds something that is no declaration."},
+      {file(" [<!ENTITY e \"&bogus\">]", "<name>a</name>"), true,
+       "Line 3 of this file is not well-formed XML: an entity value holds a \"&\" that begins "
+       "no reference."},
+      {file(" [<!-- a -- b -->]", "<name>a</name>"), true,
+       "Line 3 of this file is not well-formed XML: a comment holds \"--\" before its end."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    for (const std::size_t block_size : {std::size_t{5}, std::size_t{128 * 1024}}) {
+      const Read read = ReadRelaid(c.bytes, block_size, {}, c.first);
+      EXPECT_EQ(read.error, c.detail.empty() ? 0 : EBADMSG);
       EXPECT_EQ(read.detail, c.detail);
     }
   }
