@@ -165,9 +165,13 @@ void CheckLayout(const std::vector<std::string>& lines, const std::vector<std::u
   geoplait::RootChild open_child = geoplait::RootChild::kNone;
   const std::vector<std::string> line_test_texts = LineTestTexts();
   geoplait::MarkupLexer lexer;
+  geoplait::MarkupToken token;
+  // The head first, for the entities that its document type declares.
+  for (std::string_view head = first;
+       lexer.Next(head, token) == geoplait::MarkupLexer::Result::kToken;) {
+  }
   lexer.SetLine(3);
   std::string_view input = text;
-  geoplait::MarkupToken token;
   int line = 0;
   int starts_on_line = 0;
   std::string open_on_line;
