@@ -191,8 +191,9 @@ bool DocumentType::ReadSubset(std::string_view text, std::size_t& i) {
           (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
            (target[2] | 0x20) == 'l') ||
           (end != name_end && !IsBlank(text[name_end]))) {
-        return Fail(i, "a processing instruction in the internal subset is not written as XML "
-                       "writes one");
+        return Fail(i,
+                    "a processing instruction in the internal subset is not written as XML "
+                    "writes one");
       }
       i = end + 2;
     } else if (StartsWith(text, i, "<!ENTITY")) {
@@ -205,8 +206,9 @@ bool DocumentType::ReadSubset(std::string_view text, std::size_t& i) {
         return false;
       }
     } else {
-      return Fail(i, "the internal subset of the document type holds something that is no "
-                     "declaration");
+      return Fail(i,
+                  "the internal subset of the document type holds something that is no "
+                  "declaration");
     }
   }
 }
@@ -231,8 +233,9 @@ bool DocumentType::ReadExternalId(std::string_view text, std::size_t& i, bool sy
   std::size_t after = SkipBlanks(text, i);
   std::string_view literal;
   if (after == i || !ReadLiteral(text, after, literal)) {
-    return Fail(at, "an external identifier in the document type is not written as XML "
-                    "writes one");
+    return Fail(at,
+                "an external identifier in the document type is not written as XML "
+                "writes one");
   }
   i = after;
   if (!is_public) {
@@ -241,22 +244,25 @@ bool DocumentType::ReadExternalId(std::string_view text, std::size_t& i, bool sy
   const char quote = text[i - literal.size() - 2];
   for (const char c : literal) {
     if (!IsPublicIdByte(c, quote)) {
-      return Fail(at, "a public identifier in the document type holds a character that XML "
-                      "does not allow there");
+      return Fail(at,
+                  "a public identifier in the document type holds a character that XML "
+                  "does not allow there");
     }
   }
   after = SkipBlanks(text, i);
   if (after > i && after < text.size() && (text[after] == '"' || text[after] == '\'')) {
     if (!ReadLiteral(text, after, literal)) {
-      return Fail(at, "an external identifier in the document type is not written as XML "
-                      "writes one");
+      return Fail(at,
+                  "an external identifier in the document type is not written as XML "
+                  "writes one");
     }
     i = after;
     return true;
   }
   if (!system_optional) {
-    return Fail(at, "an external identifier in the document type is not written as XML "
-                    "writes one");
+    return Fail(at,
+                "an external identifier in the document type is not written as XML "
+                "writes one");
   }
   return true;
 }
@@ -264,8 +270,9 @@ bool DocumentType::ReadExternalId(std::string_view text, std::size_t& i, bool sy
 bool DocumentType::ReadEntity(std::string_view text, std::size_t& i) {
   const std::size_t at = i;
   const auto malformed = [&] {
-    return Fail(at, "an entity declaration in the document type is not written as XML writes "
-                    "one");
+    return Fail(at,
+                "an entity declaration in the document type is not written as XML writes "
+                "one");
   };
   i += std::string_view("<!ENTITY").size();
   std::size_t after = SkipBlanks(text, i);
@@ -336,8 +343,9 @@ DocumentType::Entity DocumentType::Classify(std::string_view value, std::size_t 
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
     if (c == '%') {
-      ok = Fail(at + i, "a parameter entity is referenced inside a declaration in the internal "
-                        "subset");
+      ok = Fail(at + i,
+                "a parameter entity is referenced inside a declaration in the internal "
+                "subset");
       return entity;
     }
     if (c == '<') {
@@ -396,8 +404,9 @@ bool DocumentType::ReadOtherDeclaration(std::string_view text, std::size_t& i) {
       // Only a default value stands quoted in an attribute list.
       defaults_attributes_ = defaults_attributes_ || attributes;
     } else if (c == '%') {
-      return Fail(i, "a parameter entity is referenced inside a declaration in the internal "
-                     "subset");
+      return Fail(i,
+                  "a parameter entity is referenced inside a declaration in the internal "
+                  "subset");
     } else if (c == '<') {
       break;
     } else if (c == '>') {

@@ -20,8 +20,8 @@ class DocumentTypeScanner {
   enum class State { kHead, kSubset, kDeclaration, kComment, kInstruction, kTail };
   State state_ = State::kHead;
   char quote_ = 0;
-  std::size_t opened_ = 0;     // bytes of the markup in the subset, up to the fourth
-  std::uint32_t recent_ = 0;   // the last bytes, the latest lowest
+  std::size_t opened_ = 0;    // bytes of the markup in the subset, up to the fourth
+  std::uint32_t recent_ = 0;  // the last bytes, the latest lowest
 };
 
 // What a document type declares that references in the file depend on: its general entities,

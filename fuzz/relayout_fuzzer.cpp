@@ -14,6 +14,7 @@
 #include "input_decoder.h"
 #include "laid_out_lines.h"
 #include "markup_lexer.h"
+#include "namespace_scope.h"
 #include "relaid_line_source.h"
 #include "string_byte_source.h"
 #include "tag_attributes.h"
@@ -277,8 +278,19 @@ bool TakesLine(std::string_view line) {
   return run.size == line.size();
 }
 
+// Whether a tag's prefixes are bound, and its attributes unique, as a reader of namespaces
+// judges them, in an element that declares none.
+bool NamespacesHold(std::string_view tag) {
+  geoplait::ElementStack stack;
+  stack.Push("gpx");
+  stack.Push("wpt");
+  bool limit = false;
+  return geoplait::TakeTagNamespaces(tag, 3, stack, false, limit).empty();
+}
+
 // A tag's attributes are judged alike in the first 64 bytes of a line, where masks of its
-// bytes are used, and further on, where they are walked; and as the lexer's quick path does.
+// bytes are used, and further on, where they are walked; and as the lexer's quick path does,
+// which leaves namespaces to be judged after it.
 void CheckAttributeJudgements(std::string_view bytes) {
   std::string attributes(bytes.substr(0, 48));
   std::erase_if(attributes, [](char c) {
@@ -291,7 +303,8 @@ void CheckAttributeJudgements(std::string_view bytes) {
     const bool far = TakesLine(far_tag + "\n");
     const std::size_t plain_end = geoplait::PlainAttributesEnd(tag, 2, false);
     const bool plain =
-        plain_end == tag.size() - 1 || (plain_end == tag.size() - 2 && tag[plain_end] == '/');
+        (plain_end == tag.size() - 1 || (plain_end == tag.size() - 2 && tag[plain_end] == '/')) &&
+        NamespacesHold(tag);
     if (near != far || near != plain) {
       std::fprintf(stderr, "the tag: %s\n", tag.c_str());
       Fail("a tag's attributes are judged differently where they stand in a line");
