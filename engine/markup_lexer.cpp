@@ -494,16 +494,21 @@ bool MarkupLexer::TakePiece(MarkupToken& token) {
   return true;
 }
 
+bool MarkupLexer::FailInHeld() {
+  if (kind_ != Kind::kComment || partial_.empty()) {
+    return false;
+  }
+  // A comment is checked piece by piece, and the part held is no piece yet.
+  MarkupToken held;
+  held.text = partial_;
+  held.opens = !in_pieces_;
+  held.line = in_pieces_ ? piece_line_ : token_line_;
+  return CheckCommentPiece(held, false) == Result::kError;
+}
+
 void MarkupLexer::FailAtEnd() {
-  if (kind_ == Kind::kComment && !partial_.empty()) {
-    // A "--" in the part held stands before the end that never comes.
-    MarkupToken held;
-    held.text = partial_;
-    held.opens = !in_pieces_;
-    held.line = in_pieces_ ? piece_line_ : token_line_;
-    if (CheckCommentPiece(held, false) == Result::kError) {
-      return;
-    }
+  if (FailInHeld()) {
+    return;
   }
   const int line = LastLine();
   Fail("the file ends inside markup");

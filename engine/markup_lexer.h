@@ -77,6 +77,9 @@ class MarkupLexer {
   // Says what is wrong with a file that ends inside a token (see InToken()): what is wrong in
   // the part held, or else that it ends there.
   void FailAtEnd();
+  // Fails, and is true, where the part of a token held so far is wrong already: what comes
+  // next, such as a character that XML does not allow, stands after it.
+  bool FailInHeld();
   // Whether the input so far ends inside a token (other than text).
   bool InToken() const {
     return kind_ != Kind::kNone || held_.find_first_not_of(" \t") != std::string::npos;

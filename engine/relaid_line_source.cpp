@@ -265,7 +265,7 @@ bool RelaidLineSource::NextRelayoutInput() {
       return true;
     }
     if (!IsPadding(carry_rest_[0])) {
-      Refuse(lexer_.Line(), ControlCharacterProblem(carry_rest_[0]));
+      RefuseControlCharacter(carry_rest_[0]);
       return false;
     }
     carry_rest_.remove_prefix(1);
@@ -302,7 +302,7 @@ bool RelaidLineSource::NextRelayoutInput() {
         }
         continue;
       }
-      Refuse(lexer_.Line(), ControlCharacterProblem(c));
+      RefuseControlCharacter(c);
       return false;
     }
     // A pass may need no more than the lines made so far: no block is read before they go.
@@ -401,6 +401,11 @@ bool RelaidLineSource::NextBlock() {
 void RelaidLineSource::EndOfInput() {
   if (input_->Error() != 0) {
     const DecodingProblem& problem = input_->Problem();
+    // What is wrong in the token held stands before the bytes that could not be read.
+    if (problem.on_a_line && lexer_.FailInHeld()) {
+      Refuse(lexer_.ProblemLine(), lexer_.Problem());
+      return;
+    }
     stopped_ = true;
     error_ = input_->Error();
     if (!problem.text.empty()) {
@@ -436,6 +441,14 @@ bool RelaidLineSource::IsPadding(char c) const {
 
 int RelaidLineSource::LineInHand() const {
   return relaying_ ? lexer_.Line() : lines_done_ + 1;
+}
+
+void RelaidLineSource::RefuseControlCharacter(char c) {
+  if (lexer_.FailInHeld()) {
+    Refuse(lexer_.ProblemLine(), lexer_.Problem());
+    return;
+  }
+  Refuse(lexer_.Line(), ControlCharacterProblem(c));
 }
 
 void RelaidLineSource::Refuse(int line, const std::string& problem) {

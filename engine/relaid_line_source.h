@@ -62,6 +62,9 @@ class RelaidLineSource final : public LineSource {
   bool LineForLexer();
   // Whether c is a byte passed over where it stands.
   bool IsPadding(char c) const;
+  // Refuses the input at the control character c, or at what is wrong before it in the token
+  // held.
+  void RefuseControlCharacter(char c);
   void Refuse(int line, const std::string& problem);
   int LineInHand() const;
 

@@ -577,7 +577,7 @@ class FailingByteSource final : public ByteSource {
   std::string block_ = "<?xml version=\"1.0\"?><gpx><trk>\n<trk>" + std::string(64, ' ');
 };
 
-TEST(Relayout, AReferenceXmlDoesNotKnowOrAStrayCDataEndIsRefusedAlikeWhereverABlockEnds) {
+TEST(Relayout, TheFirstProblemIsToldAlikeWhereverABlockEnds) {
   const struct {
     std::string bytes;
     std::string detail;
@@ -598,6 +598,13 @@ TEST(Relayout, AReferenceXmlDoesNotKnowOrAStrayCDataEndIsRefusedAlikeWhereverABl
            "<name>a ] ]]]> b</name>\n</wpt>\n</gpx>\n",
        "Line 4 of this file is not well-formed XML: a text holds \"]]>\", which ends no CDATA "
        "section."},
+      // A comment is checked in pieces: the part held is checked before what follows it.
+      {std::string(kDeclaration) + "\n<gpx>" + kPastTheHead +
+           "\n<wpt lat=\"1\" lon=\"2\">\n<!-- a -- b\n\x01 -->\n</wpt>\n</gpx>\n",
+       "Line 4 of this file is not well-formed XML: a comment holds \"--\" before its end."},
+      {std::string(kDeclaration) + "\n<gpx>" + kPastTheHead +
+           "\n<wpt lat=\"1\" lon=\"2\">\n<!-- a -- b\n\xFF -->\n</wpt>\n</gpx>\n",
+       "Line 4 of this file is not well-formed XML: a comment holds \"--\" before its end."},
       // Text before the root is refused for itself, before its reference is looked at.
       {std::string(kDeclaration) + kPastTheHead + "\n  ab &x; <gpx/>\n",
        "Line 2 of this file is not well-formed XML: text stands before the first element."},
