@@ -599,14 +599,15 @@ MarkupLexer::Result MarkupLexer::Finish(std::string_view text, MarkupToken& toke
         break;  // its name was checked in its first piece
       }
       token.name = text.substr(2, NameEnd(text, 2) - 2);
+      // As a long one is told where it comes in pieces: by its length first.
+      if (token.name.size() > kLongestInstructionName) {
+        FailLongInstructionName();
+        return Result::kError;
+      }
       if (token.name.empty() || !std::all_of(token.name.begin(), token.name.end(), [](char c) {
             return kNameBytes[static_cast<unsigned char>(c)];
           })) {
         return Fail("a processing instruction does not begin with a name");
-      }
-      if (token.name.size() > kLongestInstructionName) {
-        FailLongInstructionName();
-        return Result::kError;
       }
       token.kind = token.name == "xml" ? MarkupKind::kDeclaration : MarkupKind::kInstruction;
       break;
