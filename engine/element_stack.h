@@ -116,7 +116,17 @@ class ElementStack {
   std::uint32_t ScopeGeneration() const { return scope_generation_; }
   // What the open child of the root is, for the passes; set where it was pushed.
   RootChild OpenChild() const { return open_child_; }
-  void SetOpenChild(RootChild child) { open_child_ = child; }
+  void SetOpenChild(RootChild child) {
+    open_child_ = child;
+    SetInSegment(false);
+  }
+  // Whether a segment of a track that is a child of the root is open, whose children's lines
+  // are marked too; set where it was pushed and popped.
+  bool InSegment() const { return marked_depth_ == 3; }
+  void SetInSegment(bool in) { marked_depth_ = in ? 3 : 2; }
+  // The deepest that a line may begin at and be marked for the passes (gpx_sections.h): the
+  // root's children's lines, and a segment's children's.
+  std::size_t MarkedDepth() const { return marked_depth_; }
   // Whether the element on top is named as length bytes at name, which has at least 16 bytes
   // after its start that may be read.
   bool TopIs(const char* name, std::size_t length) const {
@@ -178,6 +188,7 @@ class ElementStack {
   std::size_t depth_ = 0;
   std::size_t long_name_bytes_ = 0;
   RootChild open_child_ = RootChild::kNone;
+  std::size_t marked_depth_ = 2;
 
   // A prefix and its namespace name, one after the other in declaration_bytes_, which keeps
   // its memory as they come and go.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -86,10 +87,53 @@ inline constexpr std::string_view kActiveLogName = "<name>ACTIVE LOG";
 
 // What a line of a re-laid-out input does at the root's level, given with the line: the child
 // of the root whose start tag begins it (in the low bits; the end tag of the root's own
-// extensions counts as its start tag, since the passes leave both out), and whether it closes
-// the root. Every other line carries 0.
+// extensions counts as its start tag, since the passes leave both out), whether it ends
+// another child of the root, and whether it closes the root. Inside a track that is a child
+// of the root, a line also says what it does among the track's children and its segments'
+// (TrackPart), for the passes that join tracks or segments. Every other line carries 0.
 inline constexpr std::uint8_t kMarkChildBits = 0x07;
+inline constexpr std::uint8_t kMarkClosesChild = 0x08;
 inline constexpr std::uint8_t kMarkClosesRoot = 0x10;
+inline constexpr std::uint8_t kMarkTrackPartBits = 0xE0;
+
+// What a line inside a track that is a child of the root begins or ends, where the track's
+// children and their children are found by structure: a trkseg, or a trkpt, only as a child
+// of those. The lines that follow a mark, up to the next, go with what it began.
+enum class TrackPart : std::uint8_t {
+  kNone,
+  kOpensSegment,       // a segment's start tag: its points follow
+  kWholeSegment,       // a segment that ends on the line it begins on, with no point
+  kClosesSegment,      // a segment's end tag
+  kOpensPoint,         // a point of a segment
+  kOpensSegmentChild,  // another child of a segment: its extensions
+  kOpensTrackChild,    // another child of the track: its name, link, extensions...
+};
+
+constexpr TrackPart TrackPartOf(std::uint8_t mark) {
+  return static_cast<TrackPart>((mark & kMarkTrackPartBits) >> 5);
+}
+
+constexpr std::uint8_t TrackPartMark(TrackPart part) {
+  return static_cast<std::uint8_t>(static_cast<unsigned>(part) << 5);
+}
+
+// The part of a line that both begins and ends one: a segment's start tag with its end tag.
+constexpr TrackPart JoinedTrackPart(TrackPart first, TrackPart then) {
+  return first == TrackPart::kOpensSegment && then == TrackPart::kClosesSegment
+             ? TrackPart::kWholeSegment
+             : then;
+}
+
+// The track part that a start tag named name begins at depth (the depth of its parent in
+// the stack of open elements), inside a track that is a child of the root, and whether it
+// opens a segment that stays open.
+constexpr TrackPart TrackPartOpened(std::string_view name, std::size_t depth, bool empty) {
+  if (depth == 2) {
+    return name == "trkseg" ? (empty ? TrackPart::kWholeSegment : TrackPart::kOpensSegment)
+                            : TrackPart::kOpensTrackChild;
+  }
+  return name == "trkpt" ? TrackPart::kOpensPoint : TrackPart::kOpensSegmentChild;
+}
 
 constexpr RootChild OpenedChild(std::uint8_t mark) {
   return static_cast<RootChild>(mark & kMarkChildBits);

@@ -467,35 +467,65 @@ bool IsPlainAtRootLevel(const char* line, int n, std::size_t depth) {
   return !content.ends_with("</extensions>") || content == "</extensions>";
 }
 
-// What a line taken at depth does at the root's level, which the line has left at depth
-// after; the open child of the root is noted on the stack where the line opens one.
-std::uint8_t RootLevelMark(const char* line, int n, std::size_t depth, ElementStack& stack,
-                           bool closes_root) {
-  if (closes_root) {
-    return kMarkClosesRoot;
-  }
-  if (depth == 2) {
-    // The end tag of the root's extensions is marked as its start tag is: the passes leave
-    // both out.
-    return stack.Depth() == 1 && stack.OpenChild() == RootChild::kExtensions
-               ? OpensChildMark(RootChild::kExtensions)
-               : std::uint8_t{0};
-  }
-  const std::string_view content = Content(line, n);
+// The name of the element whose start tag begins content, or empty where none does: text, an
+// end tag, a comment.
+std::string_view StartTagName(std::string_view content) {
   if (content.size() < 2 || content[0] != '<' || content[1] == '/' || content[1] == '!' ||
       content[1] == '?') {
-    return 0;  // text, or a comment
+    return {};
   }
   std::size_t end = 1;
   while (end < content.size() && !IsBlank(content[end]) && content[end] != '>' &&
          content[end] != '/') {
     ++end;
   }
-  const RootChild child = RootChildNamed(content.substr(1, end - 1));
-  if (stack.Depth() == 2) {
-    stack.SetOpenChild(child);
+  return content.substr(1, end - 1);
+}
+
+// What a line taken at depth (no deeper than the stack's MarkedDepth()) does for the passes
+// (gpx_sections.h), which the line has left at stack.Depth(); the open child of the root, and
+// an open segment of a track, are noted on the stack where the line opens one.
+std::uint8_t LineMark(const char* line, int n, std::size_t depth, ElementStack& stack,
+                      bool closes_root) {
+  if (closes_root) {
+    return kMarkClosesRoot;
   }
-  return OpensChildMark(child);
+  const RootChild child = stack.OpenChild();
+  if (depth == 1) {
+    const std::string_view name = StartTagName(Content(line, n));
+    if (name.empty()) {
+      return 0;
+    }
+    const RootChild opened = RootChildNamed(name);
+    if (stack.Depth() == 2) {
+      stack.SetOpenChild(opened);
+      return OpensChildMark(opened);
+    }
+    // A child that ends on its line: the root's extensions never do on a line taken so.
+    return OpensChildMark(opened) | kMarkClosesChild;
+  }
+  if (depth == 2 && stack.Depth() == 1) {
+    // The end tag of the root's extensions is marked as its start tag is: the passes leave
+    // both out.
+    return child == RootChild::kExtensions ? OpensChildMark(RootChild::kExtensions)
+                                           : kMarkClosesChild;
+  }
+  if (child != RootChild::kTrack) {
+    return 0;
+  }
+  if (depth == 3 && stack.Depth() == 2) {
+    stack.SetInSegment(false);
+    return TrackPartMark(TrackPart::kClosesSegment);
+  }
+  const std::string_view name = StartTagName(Content(line, n));
+  if (name.empty()) {
+    return 0;
+  }
+  const TrackPart part = TrackPartOpened(name, depth, stack.Depth() == depth);
+  if (part == TrackPart::kOpensSegment) {
+    stack.SetInSegment(true);
+  }
+  return TrackPartMark(part);
 }
 
 // One line at pos, as TakeLaidOutLines() takes it: its length n without the line end, and the
@@ -593,14 +623,14 @@ LaidOutRun TakeLaidOutLines(const char* text, std::size_t size, ElementStack& st
     // Sections begin and end at the root's level, where lines are looked at one by one and
     // marked. Nearly every line stands deeper.
     const std::size_t depth = stack.Depth();
-    if (depth > 2) [[likely]] {
+    if (depth > stack.MarkedDepth()) [[likely]] {
       taken = TakeOneLine(text, pos, size, stack, shapes, false, depth, closes_root, n, advance);
     } else {
       const bool root_level = depth == 1 || stack.OpenChild() == RootChild::kExtensions;
       taken =
           TakeOneLine(text, pos, size, stack, shapes, root_level, depth, closes_root, n, advance);
       if (taken == LineTaken::kTaken) {
-        mark = RootLevelMark(text + pos, n, depth, stack, closes_root);
+        mark = LineMark(text + pos, n, depth, stack, closes_root);
       }
     }
     if (taken != LineTaken::kTaken) {
@@ -631,14 +661,15 @@ bool IsLaidOutLastLine(std::string_view line, ElementStack& stack, bool& closes_
     return false;
   }
   const std::size_t depth = stack.Depth();
+  const std::size_t marked_depth = stack.MarkedDepth();
   const int n = static_cast<int>(line.size());
   const bool root_level = depth == 1 || (depth == 2 && stack.OpenChild() == RootChild::kExtensions);
   if ((root_level && !IsPlainAtRootLevel(begin, n, depth)) ||
       !TakeLine(begin, end, stack, closes_root)) {
     return false;
   }
-  if (depth <= 2) {
-    mark = RootLevelMark(begin, n, depth, stack, closes_root);
+  if (depth <= marked_depth) {
+    mark = LineMark(begin, n, depth, stack, closes_root);
   }
   return true;
 }

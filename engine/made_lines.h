@@ -30,6 +30,12 @@ class MadeLines {
   }
   // Notes what the open line does at the root's level (LineSource::Mark()).
   void MarkOpenLine(std::uint8_t mark) { mark_ |= mark; }
+  // The part of a track that the open line begins or ends; a segment that it begins and ends
+  // is whole on it.
+  void MarkOpenLineTrackPart(TrackPart part) {
+    const TrackPart joined = JoinedTrackPart(TrackPartOf(mark_), part);
+    mark_ = static_cast<std::uint8_t>((mark_ & ~kMarkTrackPartBits) | TrackPartMark(joined));
+  }
   void Append(std::string_view text) {
     if (text.empty()) {
       return;

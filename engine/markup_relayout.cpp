@@ -402,6 +402,7 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
       }
       tag = WithDeclarationsForChildren(tag, modified);
       StartUnit(tag, Unit::kOpenStart, stack_.Depth(), modified, false, lines);
+      MarkTrackPart(token.name, false, lines);
       if (!stack_.Push(token.name)) {
         return TooDeep(token);
       }
@@ -417,6 +418,7 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
       }
       StartUnit(WithDeclarationsForChildren(tag, modified), Unit::kComplete, stack_.Depth(),
                 modified, false, lines);
+      MarkTrackPart(token.name, true, lines);
       return true;
     }
     case MarkupKind::kEndTag: {
@@ -439,7 +441,12 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
         TakeRootChildEnd(token, lines);
         return true;
       }
+      const bool ends_segment = stack_.Depth() == 3 && stack_.InSegment();
       TakeEndTag(Tag(token, modified), modified, lines);
+      if (ends_segment) {
+        lines.MarkOpenLineTrackPart(TrackPart::kClosesSegment);
+        stack_.SetInSegment(false);
+      }
       return true;
     }
     case MarkupKind::kCData: {
@@ -522,6 +529,9 @@ bool MarkupRelayout::TakeRootChild(const MarkupToken& token, std::string_view ta
   }
   StartUnit(tag, unit, 1, modified, false, lines);
   lines.MarkOpenLine(OpensChildMark(child));
+  if (empty && child != RootChild::kExtensions) {
+    lines.MarkOpenLine(kMarkClosesChild);
+  }
   if (!empty) {
     if (!stack_.Push(token.name)) {
       return TooDeep(token);
@@ -541,6 +551,7 @@ void MarkupRelayout::TakeRootChildEnd(const MarkupToken& token, MadeLines& lines
     stack_.Pop();
   } else {
     TakeEndTag(tag, modified, lines);
+    lines.MarkOpenLine(kMarkClosesChild);
   }
 }
 

@@ -52,6 +52,7 @@ class MarkupRelayout {
           // The root's children begin and end sections: they are marked in general.
           if (!NeedsTagWork(token) && !IsGpxName(token.name) && stack_.Depth() > 1) {
             StartUnit(token.text, Unit::kOpenStart, stack_.Depth(), false, false, lines);
+            MarkTrackPart(token.name, false, lines);
             if (!stack_.Push(token.name)) {
               return TooDeep(token);
             }
@@ -59,7 +60,8 @@ class MarkupRelayout {
           }
           break;
         case MarkupKind::kEndTag:
-          if (!NeedsTagWork(token) && stack_.Depth() > 2 && stack_.TopEquals(token.name)) {
+          if (!NeedsTagWork(token) && stack_.Depth() > stack_.MarkedDepth() &&
+              stack_.TopEquals(token.name)) {
             TakeEndTag(token.text, false, lines);
             return true;
           }
@@ -114,6 +116,20 @@ class MarkupRelayout {
                      MadeLines& lines);
   // The end tag of a child of the root.
   void TakeRootChildEnd(const MarkupToken& token, MadeLines& lines);
+  // Marks the line of a start tag named name, which has just begun it, with the part of a track
+  // that it opens where it stands as a child of a track that is a child of the root, or of one
+  // of its segments.
+  [[gnu::always_inline]] void MarkTrackPart(std::string_view name, bool empty, MadeLines& lines) {
+    const std::size_t depth = stack_.Depth();
+    if (depth > stack_.MarkedDepth() || stack_.OpenChild() != RootChild::kTrack) [[likely]] {
+      return;
+    }
+    const TrackPart part = TrackPartOpened(name, depth, empty);
+    lines.MarkOpenLineTrackPart(part);
+    if (part == TrackPart::kOpensSegment) {
+      stack_.SetInSegment(true);
+    }
+  }
   // Says that the stack of open elements has no room for the tag's: false.
   bool TooDeep(const MarkupToken& token);
   // Checks the prefixes of a start or empty-element tag, and binds those it declares

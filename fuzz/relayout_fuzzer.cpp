@@ -164,6 +164,14 @@ void CheckLayout(const std::vector<std::string>& lines, const std::vector<std::u
   const std::string root_namespace(DefaultNamespace(lines[1], ""));
   std::size_t depth = 1;
   geoplait::RootChild open_child = geoplait::RootChild::kNone;
+  bool segment_open = false;
+  // A line's track part, joined to what it holds already.
+  const auto mark_part = [&](std::size_t index, geoplait::TrackPart part) {
+    const geoplait::TrackPart joined =
+        geoplait::JoinedTrackPart(geoplait::TrackPartOf(expected[index]), part);
+    expected[index] = static_cast<std::uint8_t>((expected[index] & ~geoplait::kMarkTrackPartBits) |
+                                                geoplait::TrackPartMark(joined));
+  };
   const std::vector<std::string> line_test_texts = LineTestTexts();
   geoplait::MarkupLexer lexer;
   geoplait::MarkupToken token;
@@ -219,7 +227,12 @@ void CheckLayout(const std::vector<std::string>& lines, const std::vector<std::u
           child = geoplait::RootChild::kForeign;
         }
         expected[index] |= geoplait::OpensChildMark(child);
+        if (token.kind == geoplait::MarkupKind::kEmptyElementTag &&
+            child != geoplait::RootChild::kExtensions) {
+          expected[index] |= geoplait::kMarkClosesChild;
+        }
         open_child = child;
+        segment_open = false;
         // The passes leave out the root's extensions tags, lines and all.
         if (child == geoplait::RootChild::kExtensions &&
             Trimmed(lines[index]) != (token.kind == geoplait::MarkupKind::kStartTag
@@ -228,7 +241,15 @@ void CheckLayout(const std::vector<std::string>& lines, const std::vector<std::u
           Fail("the root's extensions tag shares its line");
         }
       }
-      if (token.kind == geoplait::MarkupKind::kStartTag) {
+      // Inside a track that is a child of the root: its children, and its segments'.
+      const bool empty = token.kind == geoplait::MarkupKind::kEmptyElementTag;
+      if (open_child == geoplait::RootChild::kTrack &&
+          (depth == 2 || (depth == 3 && segment_open))) {
+        const geoplait::TrackPart part = geoplait::TrackPartOpened(token.name, depth, empty);
+        mark_part(index, part);
+        segment_open = segment_open || part == geoplait::TrackPart::kOpensSegment;
+      }
+      if (!empty) {
         ++depth;
       }
     } else if (token.kind == geoplait::MarkupKind::kEndTag) {
@@ -241,6 +262,11 @@ void CheckLayout(const std::vector<std::string>& lines, const std::vector<std::u
         if (Trimmed(lines[index]) != "</extensions>") {
           Fail("the root's extensions end tag shares its line");
         }
+      } else if (depth == 1) {
+        expected[index] |= geoplait::kMarkClosesChild;
+      } else if (depth == 2 && segment_open) {
+        mark_part(index, geoplait::TrackPart::kClosesSegment);
+        segment_open = false;
       }
     }
     if (!tag) {
@@ -293,8 +319,9 @@ bool NamespacesHold(std::string_view tag) {
 // which leaves namespaces to be judged after it.
 void CheckAttributeJudgements(std::string_view bytes) {
   std::string attributes(bytes.substr(0, 48));
+  // Bytes that stop the line check leave the line to the re-layout, whatever they stand in.
   std::erase_if(attributes, [](char c) {
-    return c == '<' || (static_cast<unsigned char>(c) < 0x20 && c != '\t');
+    return c == '<' || (c != '&' && geoplait::StopsQuickCheck(static_cast<unsigned char>(c)));
   });
   for (const std::string_view end : {">", "/>"}) {
     const std::string tag = "<a " + attributes + std::string(end);
