@@ -121,9 +121,14 @@ class ElementStack {
     SetInSegment(false);
   }
   // Whether a segment of a track that is a child of the root is open, whose children's lines
-  // are marked too; set where it was pushed and popped.
-  bool InSegment() const { return marked_depth_ == 3; }
-  void SetInSegment(bool in) { marked_depth_ = in ? 3 : 2; }
+  // are marked too where the reader asks for it; set where it was pushed and popped.
+  bool InSegment() const { return in_segment_; }
+  void SetInSegment(bool in) {
+    in_segment_ = in;
+    marked_depth_ = in && marks_segment_children_ ? 3 : 2;
+  }
+  bool MarksSegmentChildren() const { return marks_segment_children_; }
+  void SetMarksSegmentChildren(bool mark) { marks_segment_children_ = mark; }
   // The deepest that a line may begin at and be marked for the passes (gpx_sections.h): the
   // root's children's lines, and a segment's children's.
   std::size_t MarkedDepth() const { return marked_depth_; }
@@ -189,6 +194,8 @@ class ElementStack {
   std::size_t long_name_bytes_ = 0;
   RootChild open_child_ = RootChild::kNone;
   std::size_t marked_depth_ = 2;
+  bool marks_segment_children_ = false;
+  bool in_segment_ = false;
 
   // A prefix and its namespace name, one after the other in declaration_bytes_, which keeps
   // its memory as they come and go.

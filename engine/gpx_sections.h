@@ -89,12 +89,15 @@ inline constexpr std::string_view kActiveLogName = "<name>ACTIVE LOG";
 // of the root whose start tag begins it (in the low bits; the end tag of the root's own
 // extensions counts as its start tag, since the passes leave both out), whether it ends
 // another child of the root, and whether it closes the root. Inside a track that is a child
-// of the root, a line also says what it does among the track's children and its segments'
-// (TrackPart), for the passes that join tracks or segments. Every other line carries 0.
+// of the root, a line also says what it does among the track's children (TrackPart), and
+// where the reader is asked to, among its segments' too, for the passes that join tracks or
+// segments. Every other line carries 0.
 inline constexpr std::uint8_t kMarkChildBits = 0x07;
 inline constexpr std::uint8_t kMarkClosesChild = 0x08;
 inline constexpr std::uint8_t kMarkClosesRoot = 0x10;
 inline constexpr std::uint8_t kMarkTrackPartBits = 0xE0;
+// The bits that the walk through an input's sections follows.
+inline constexpr std::uint8_t kMarkSectionBits = kMarkChildBits | kMarkClosesRoot;
 
 // What a line inside a track that is a child of the root begins or ends, where the track's
 // children and their children are found by structure: a trkseg, or a trkpt, only as a child

@@ -18,6 +18,9 @@ struct ReadingOptions {
   // Whether this is the first input, whose head the merged file takes.
   bool first = false;
   PrefixRenames renames;
+  // Whether the lines inside a track's segments are marked too (TrackPart), for a pass that
+  // takes segments apart; the others need only the marks of the lines around them.
+  bool mark_segment_children = false;
 };
 
 // An input opened for a pass, and what its start told.

@@ -482,11 +482,40 @@ std::string_view StartTagName(std::string_view content) {
   return content.substr(1, end - 1);
 }
 
+// What a line taken inside a track's segment does there, which has left it at stack.Depth():
+// nearly every such line begins a point, and is told from its first bytes. The bytes after a
+// line may be read.
+[[gnu::always_inline]] inline std::uint8_t SegmentLineMark(const char* line, int n,
+                                                           ElementStack& stack) {
+  if (stack.Depth() == 2) {
+    stack.SetInSegment(false);
+    return TrackPartMark(TrackPart::kClosesSegment);
+  }
+  int p = 0;
+#if defined(__SSE2__)
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+  const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')))));
+  p = __builtin_ctz(~blanks);
+#endif
+  while (p < n && IsBlank(line[p])) {
+    ++p;
+  }
+  if (n - p < 2 || line[p] != '<' || line[p + 1] == '/' || line[p + 1] == '!' ||
+      line[p + 1] == '?') {
+    return 0;  // text, an end tag, a comment
+  }
+  const char after = n - p > 6 ? line[p + 6] : '\0';
+  const bool point = std::memcmp(line + p + 1, "trkpt", 5) == 0 &&
+                     (after == ' ' || after == '\t' || after == '>' || after == '/');
+  return TrackPartMark(point ? TrackPart::kOpensPoint : TrackPart::kOpensSegmentChild);
+}
+
 // What a line taken at depth (no deeper than the stack's MarkedDepth()) does for the passes
 // (gpx_sections.h), which the line has left at stack.Depth(); the open child of the root, and
 // an open segment of a track, are noted on the stack where the line opens one.
-std::uint8_t LineMark(const char* line, int n, std::size_t depth, ElementStack& stack,
-                      bool closes_root) {
+[[gnu::noinline]] std::uint8_t LineMark(const char* line, int n, std::size_t depth,
+                                        ElementStack& stack, bool closes_root) {
   if (closes_root) {
     return kMarkClosesRoot;
   }
@@ -513,18 +542,15 @@ std::uint8_t LineMark(const char* line, int n, std::size_t depth, ElementStack& 
   if (child != RootChild::kTrack) {
     return 0;
   }
-  if (depth == 3 && stack.Depth() == 2) {
-    stack.SetInSegment(false);
-    return TrackPartMark(TrackPart::kClosesSegment);
+  if (depth == 3) {
+    return SegmentLineMark(line, n, stack);
   }
   const std::string_view name = StartTagName(Content(line, n));
   if (name.empty()) {
     return 0;
   }
   const TrackPart part = TrackPartOpened(name, depth, stack.Depth() == depth);
-  if (part == TrackPart::kOpensSegment) {
-    stack.SetInSegment(true);
-  }
+  stack.SetInSegment(part == TrackPart::kOpensSegment);
   return TrackPartMark(part);
 }
 
@@ -629,7 +655,9 @@ LaidOutRun TakeLaidOutLines(const char* text, std::size_t size, ElementStack& st
       const bool root_level = depth == 1 || stack.OpenChild() == RootChild::kExtensions;
       taken =
           TakeOneLine(text, pos, size, stack, shapes, root_level, depth, closes_root, n, advance);
-      if (taken == LineTaken::kTaken) {
+      // Most lines here are children of a waypoint, which end where they begin.
+      if (taken == LineTaken::kTaken &&
+          (depth != 2 || stack.Depth() != 2 || stack.OpenChild() == RootChild::kTrack)) {
         mark = LineMark(text + pos, n, depth, stack, closes_root);
       }
     }

@@ -36,6 +36,13 @@ class MadeLines {
     const TrackPart joined = JoinedTrackPart(TrackPartOf(mark_), part);
     mark_ = static_cast<std::uint8_t>((mark_ & ~kMarkTrackPartBits) | TrackPartMark(joined));
   }
+  // A segment ends on the open line: marked where the children of segments are (marked), and
+  // where it began on the line too, which then holds it whole.
+  void MarkOpenLineSegmentEnd(bool marked) {
+    if (marked || TrackPartOf(mark_) == TrackPart::kOpensSegment) {
+      MarkOpenLineTrackPart(TrackPart::kClosesSegment);
+    }
+  }
   void Append(std::string_view text) {
     if (text.empty()) {
       return;

@@ -44,6 +44,18 @@ void MarkupLexer::FailLongInstructionName() {
   problem_line_ = token_line_;
 }
 
+bool MarkupLexer::IsInstructionName(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return kNameBytes[static_cast<unsigned char>(c)];
+  });
+}
+
+void MarkupLexer::FailInstructionName() {
+  // Told where the instruction begins, however much of it came before it was looked at.
+  Fail("a processing instruction does not begin with a name");
+  problem_line_ = token_line_;
+}
+
 MarkupLexer::Result MarkupLexer::FailTooLong() {
   if (problem_.empty()) {
     const char* what = kind_ == Kind::kDoctype       ? "a document type"
@@ -455,6 +467,10 @@ bool MarkupLexer::TakePiece(MarkupToken& token) {
         if (name_end == partial_.size()) {
           return false;
         }
+        if (!IsInstructionName(std::string_view(partial_).substr(2, name_end - 2))) {
+          FailInstructionName();
+          return false;
+        }
         body = name_end;
       }
       closer = '?';
@@ -604,10 +620,9 @@ MarkupLexer::Result MarkupLexer::Finish(std::string_view text, MarkupToken& toke
         FailLongInstructionName();
         return Result::kError;
       }
-      if (token.name.empty() || !std::all_of(token.name.begin(), token.name.end(), [](char c) {
-            return kNameBytes[static_cast<unsigned char>(c)];
-          })) {
-        return Fail("a processing instruction does not begin with a name");
+      if (!IsInstructionName(token.name)) {
+        FailInstructionName();
+        return Result::kError;
       }
       token.kind = token.name == "xml" ? MarkupKind::kDeclaration : MarkupKind::kInstruction;
       break;

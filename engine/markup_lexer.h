@@ -184,6 +184,8 @@ class MarkupLexer {
   // The same for the name of a processing instruction, which is never cut.
   static constexpr std::size_t kLongestInstructionName = 1024;
   void FailLongInstructionName();
+  static bool IsInstructionName(std::string_view name);
+  void FailInstructionName();
   // The blanks held, as a text token; false when there are none. Held blanks that end the
   // file are dropped: after the root they are nothing, and inside it the file is cut short.
   bool TakeHeldBlanks(MarkupToken& token);

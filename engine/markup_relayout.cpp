@@ -444,7 +444,7 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
       const bool ends_segment = stack_.Depth() == 3 && stack_.InSegment();
       TakeEndTag(Tag(token, modified), modified, lines);
       if (ends_segment) {
-        lines.MarkOpenLineTrackPart(TrackPart::kClosesSegment);
+        lines.MarkOpenLineSegmentEnd(stack_.MarksSegmentChildren());
         stack_.SetInSegment(false);
       }
       return true;

@@ -60,7 +60,8 @@ class MarkupRelayout {
           }
           break;
         case MarkupKind::kEndTag:
-          if (!NeedsTagWork(token) && stack_.Depth() > stack_.MarkedDepth() &&
+          // The end of a segment is marked, as a leaf's where its start tag is on its line.
+          if (!NeedsTagWork(token) && stack_.Depth() > (stack_.InSegment() ? 3 : 2) &&
               stack_.TopEquals(token.name)) {
             TakeEndTag(token.text, false, lines);
             return true;
@@ -126,8 +127,8 @@ class MarkupRelayout {
     }
     const TrackPart part = TrackPartOpened(name, depth, empty);
     lines.MarkOpenLineTrackPart(part);
-    if (part == TrackPart::kOpensSegment) {
-      stack_.SetInSegment(true);
+    if (depth == 2) {
+      stack_.SetInSegment(part == TrackPart::kOpensSegment);
     }
   }
   // Says that the stack of open elements has no room for the tag's: false.

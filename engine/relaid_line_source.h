@@ -33,6 +33,9 @@ class RelaidLineSource final : public LineSource {
   RelaidLineSource(const RelaidLineSource&) = delete;
   RelaidLineSource& operator=(const RelaidLineSource&) = delete;
 
+  // Marks the lines inside a track's segments too (TrackPart), from the next line on.
+  void MarkSegmentChildren(bool mark) { stack_.SetMarksSegmentChildren(mark); }
+
   int Error() const override { return error_; }
   std::string ErrorDetail() const override { return detail_; }
 

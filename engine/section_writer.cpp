@@ -56,8 +56,8 @@ bool MergeEngine::CopySectionLines(LineSource& input, SectionWalk& walk, Section
   std::string renamed;
   Section current = walk.Current();  // kept at hand: it changes only at a mark
   while (input.ReadLine()) {
-    // Only a line at the root's level carries a mark, on its first piece.
-    if (const std::uint8_t mark = input.Mark(); mark != 0) [[unlikely]] {
+    // Only a line at the root's level carries a mark for the sections, on its first piece.
+    if (const std::uint8_t mark = input.Mark() & kMarkSectionBits; mark != 0) [[unlikely]] {
       if (!walk.Take(mark) || walk.Current() > section) {
         break;
       }

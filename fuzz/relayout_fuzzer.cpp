@@ -44,12 +44,13 @@ struct Read {
   }
 };
 
-Read ReadRelaid(std::string_view bytes, std::size_t block_size) {
+Read ReadRelaid(std::string_view bytes, std::size_t block_size, bool mark_segment_children = true) {
   geoplait::RelaidLineSource relaid(
       std::make_unique<geoplait::InputDecoder>(
           std::make_unique<geoplait::testing::StringByteSource>(std::string(bytes), block_size),
           ""),
       {});
+  relaid.MarkSegmentChildren(mark_segment_children);
   Read read;
   bool new_line = true;
   while (relaid.ReadLine()) {
@@ -396,6 +397,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (whole.error == 0) {
     CheckLayout(whole.lines, whole.marks);
+  }
+  // Without the marks inside segments, the same lines with the same marks around them.
+  for (const std::size_t block_size : {std::size_t{7}, std::size_t{128 * 1024}}) {
+    Read unmarked = ReadRelaid(bytes, block_size, false);
+    Read expected = whole;
+    for (std::uint8_t& mark : expected.marks) {
+      const geoplait::TrackPart part = geoplait::TrackPartOf(mark);
+      if (part == geoplait::TrackPart::kOpensPoint ||
+          part == geoplait::TrackPart::kOpensSegmentChild ||
+          part == geoplait::TrackPart::kClosesSegment) {
+        mark &= static_cast<std::uint8_t>(~geoplait::kMarkTrackPartBits);
+      }
+    }
+    if (!(unmarked == expected)) {
+      for (std::size_t i = 0; i < unmarked.marks.size() && i < expected.marks.size(); ++i) {
+        if (unmarked.marks[i] != expected.marks[i]) {
+          std::fprintf(stderr, "line %zu carries %d, not %d\n", i + 1, unmarked.marks[i],
+                       expected.marks[i]);
+        }
+      }
+      Fail("the lines or the marks around segments depend on whether segments are marked");
+    }
   }
   return 0;
 }

@@ -442,6 +442,9 @@ TEST(Relayout, RefusesWhatIsNotWellFormedOrNotGpx) {
       {head + "<?" + std::string(1100, 'p') + "<x\n?></gpx>",
        "Line 1 of this file holds a processing instruction whose name is longer than 1024 "
        "bytes, more than the merge takes."},
+      {head + "\n<?a=b " + std::string(5000, 'p') + "\n?></gpx>",
+       "Line 2 of this file is not well-formed XML: a processing instruction does not begin "
+       "with a name."},
       {head + "<?<wpt?></gpx>",
        "Line 1 of this file is not well-formed XML: a processing instruction does not begin "
        "with a name."},
