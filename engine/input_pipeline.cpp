@@ -18,9 +18,8 @@ OpenedInput OpenInputLines(InputOpener& opener, const std::string& path,
     return opened;
   }
   auto decoded = std::make_unique<InputDecoder>(std::move(bytes), options.merged_encoding);
-  auto relaid =
-      std::make_unique<RelaidLineSource>(std::move(decoded), options.renames, options.first);
-  relaid->MarkSegmentChildren(options.mark_segment_children);
+  auto relaid = std::make_unique<RelaidLineSource>(std::move(decoded), options.renames,
+                                                   options.first, options.mark_segment_children);
   opened.gpx_start_tag = relaid->GpxStartTag();
   opened.merged_encoding = relaid->MergedEncoding();
   opened.lines = std::move(relaid);

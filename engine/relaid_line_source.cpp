@@ -43,7 +43,7 @@ std::string ControlCharacterProblem(char c) {
 }  // namespace
 
 RelaidLineSource::RelaidLineSource(std::unique_ptr<InputDecoder> input, PrefixRenames renames,
-                                   bool head_required)
+                                   bool head_required, bool mark_segment_children)
     : input_(std::move(input)),
       head_required_(head_required),
       relayout_(stack_, std::move(renames)),
@@ -51,6 +51,8 @@ RelaidLineSource::RelaidLineSource(std::unique_ptr<InputDecoder> input, PrefixRe
       carry_(std::make_unique_for_overwrite<char[]>(2 * kMaxPieceLength + ByteSource::kPadding)),
       known_lines_(std::make_unique_for_overwrite<KnownLine[]>(kKnownLines)) {
   lexer_.SetDocumentTypeCarried(head_required);
+  // Before any token: the start tag's line may hold the whole input.
+  stack_.SetMarksSegmentChildren(mark_segment_children);
   const bool any = NextBlock();
   relayout_.SetMergedEncoding(input_->MergedEncoding());
   if (any && std::string_view(data_, size_).starts_with(kByteOrderMark)) {

@@ -28,13 +28,11 @@ class RelaidLineSource final : public LineSource {
   // Reads the input as far as its gpx start tag. An input without any element gives no line;
   // where its head is to be the merged file's, that is an error. Only then may the input use
   // the entities that its document type declares, which the merged file then carries.
+  // With mark_segment_children, the lines inside a track's segments are marked too (TrackPart).
   RelaidLineSource(std::unique_ptr<InputDecoder> input, PrefixRenames renames,
-                   bool head_required = true);
+                   bool head_required = true, bool mark_segment_children = false);
   RelaidLineSource(const RelaidLineSource&) = delete;
   RelaidLineSource& operator=(const RelaidLineSource&) = delete;
-
-  // Marks the lines inside a track's segments too (TrackPart), from the next line on.
-  void MarkSegmentChildren(bool mark) { stack_.SetMarksSegmentChildren(mark); }
 
   int Error() const override { return error_; }
   std::string ErrorDetail() const override { return detail_; }

@@ -49,8 +49,7 @@ Read ReadRelaid(std::string_view bytes, std::size_t block_size, bool mark_segmen
       std::make_unique<geoplait::InputDecoder>(
           std::make_unique<geoplait::testing::StringByteSource>(std::string(bytes), block_size),
           ""),
-      {});
-  relaid.MarkSegmentChildren(mark_segment_children);
+      {}, true, mark_segment_children);
   Read read;
   bool new_line = true;
   while (relaid.ReadLine()) {
