@@ -34,10 +34,10 @@ bool MergeEngine::ScanBounds(double& maxlat, double& maxlon, double& minlat, dou
   namespaces_.Clear();
   merged_encoding_.clear();
   versions_.clear();
-  const int count = host_.EntryCount();
+  const int count = InputCount();
   known_sections_.assign(static_cast<std::size_t>(std::max(count, 0)), KnownSections());
   for (int i = 0; i < count; ++i) {
-    const std::string path = host_.EntryText(i);
+    const std::string path = InputPath(i);
     std::unique_ptr<LineSource> input = OpenInput(i, path);
     if (!input) {
       namespaces_.Add({});

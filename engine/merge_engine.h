@@ -7,6 +7,7 @@
 #include "merge_host.h"
 #include "namespace_merger.h"
 #include "output_sink.h"
+#include "point_times.h"
 #include "section_walk.h"
 
 #include <cstdint>
@@ -17,9 +18,35 @@
 
 namespace geoplait {
 
+class TrackJoiner;
+
 // The path of the input that a pass opened last, as messages show it (ShownName()), for the
 // whole process. Messages about an input's content name the input from it.
 const std::string& CurrentInputName();
+
+// How the tracks of the inputs go into the merged file.
+enum class TrackJoin {
+  kKeep,        // each as it stands
+  kOne,         // one track: the first's start and children, then every segment
+  kOneSegment,  // one track of one segment: every point
+};
+
+// The order that the inputs are merged in.
+enum class InputOrder {
+  kGiven,
+  kTime,  // by the instant of each input's first timed point; untimed inputs last, as given
+};
+
+// What went into the merged file, counted as the passes copy it.
+struct MergeCounts {
+  int files = 0;
+  std::int64_t waypoints = 0;
+  std::int64_t routes = 0;
+  std::int64_t route_points = 0;
+  std::int64_t tracks = 0;
+  std::int64_t segments = 0;
+  std::int64_t track_points = 0;
+};
 
 // How a merge run reaches its files.
 struct MergeOptions {
@@ -39,6 +66,11 @@ struct MergeOptions {
   // was; an output that cannot be replaced so is written in place. Off, the output is written
   // in place, and a merge that fails leaves what it wrote (the desktop program).
   bool replace_when_whole = false;
+  // With re-layout only.
+  TrackJoin tracks = TrackJoin::kKeep;
+  // The name of the one track of a join, as text (escaped here); empty: the first track's.
+  std::string track_name;
+  InputOrder order = InputOrder::kGiven;
 };
 
 // One "Merge Files" run over the host's input file list, and its three passes: the bounds
@@ -82,9 +114,29 @@ class MergeEngine {
   // The metadata time stamp, UTC, "YYYY-MM-DDThh:mm:ssZ". Valid until the next call.
   const char* FormatTimeStamp();
 
+  // What the last run put into the merged file; with re-layout only.
+  const MergeCounts& Counts() const { return counts_; }
+
  private:
-  // Opens input index of the list for a pass; null after the message when it cannot be.
-  std::unique_ptr<LineSource> OpenInput(int index, const std::string& path);
+  // The inputs in the order they are merged in: the host's list, or its order by time.
+  int InputCount() const {
+    return order_.empty() ? host_.EntryCount() : static_cast<int>(order_.size());
+  }
+  std::string InputPath(int position) const {
+    return host_.EntryText(order_.empty() ? position
+                                          : order_.at(static_cast<std::size_t>(position)));
+  }
+  // Opens the input at position in the merge order for a pass; null after the message when it
+  // cannot be. Lines inside track segments are marked where asked.
+  std::unique_ptr<LineSource> OpenInput(int index, const std::string& path,
+                                        bool mark_segment_children = false);
+  // Opens an input for a pass as reading says; no lines after the message when it cannot be.
+  OpenedInput OpenInputAs(const std::string& path, const ReadingOptions& reading);
+  // Puts the inputs in the order of their times (options_.order); false, after the messages,
+  // when an input cannot be read so far.
+  bool OrderInputsByTime();
+  // Warns of inputs in time order whose times overlap the next one's.
+  void WarnOfOverlappingTimes();
   bool InputFailed(const LineSource& input, const std::string& path);
   bool IsOneOfTheInputs(const std::string& output_path);
   // The output for the sink to own, or -1 with errno set.
@@ -99,7 +151,7 @@ class MergeEngine {
   // The first input's two header lines and the metadata block.
   bool WriteHead(LineSource& input, const std::string& path, OutputSink& out, double maxlat,
                  double maxlon, double minlat, double minlon);
-  // The waypoint section of an input, found as the Parts' line tests find it.
+  // The waypoint section of an input read line by line as it stands, found by its tags' texts.
   bool CopyWaypointLines(LineSource& input, OutputSink& out);
   // Copies the section of input index, found by structure, from its current line on.
   bool CopySection(LineSource& input, std::size_t index, Section section, OutputSink& out);
@@ -107,6 +159,12 @@ class MergeEngine {
   // The extensions: the children of the root's extensions, without its tags, and what goes
   // with them.
   bool CopyExtensionLines(LineSource& input, SectionWalk& walk, OutputSink& out);
+  // The tracks of every input joined into one (options_.tracks), then the children of the
+  // root that stand among the tracks of an input and cannot go inside one.
+  bool WriteJoinedTracks(OutputSink& out);
+  bool CopyJoinedTrackLines(LineSource& input, SectionWalk& walk, TrackJoiner& joiner,
+                            OutputSink& out);
+  bool CopyTrackSectionOthers(LineSource& input, SectionWalk& walk, OutputSink& out);
   // With re-layout, a warning for inputs of another GPX version than the first.
   void WarnOfOtherVersions();
   // The first input's version, which the merged file takes.
@@ -134,6 +192,14 @@ class MergeEngine {
   std::int64_t track_counter_ = 0;
   // Whether the merged file's extensions element has been opened.
   bool extensions_open_ = false;
+  MergeCounts counts_;
+  // The host's index of each input, in merge order.
+  std::vector<int> order_;
+  // With the inputs in time order: the times of each input's points, as the scan for the
+  // order found the first and as the passes find them all, and the pass's in hand.
+  std::vector<PointTimes> ordering_times_;
+  std::vector<PointTimes> pass_times_;
+  PointTimes* times_in_hand_ = nullptr;
   // The gpx start tag of the input that the bounds scan opened last.
   std::string opened_gpx_start_tag_;
   // The output while a run writes it, so that every message can first flush it.

@@ -63,8 +63,18 @@ void MergeEngine::TellOutOfMemory() {
 bool MergeEngine::Run() {
   inputs_.Clear();
   file_in_hand_.clear();
+  counts_ = {};
+  order_.clear();
+  ordering_times_.clear();
+  pass_times_.clear();
+  times_in_hand_ = nullptr;
   if (host_.EntryCount() <= 0) {
     Tell(kEmptyListMessage, kStyleStop);
+    return false;
+  }
+  counts_.files = InputCount();
+  if (options_.relayout && options_.order == InputOrder::kTime && !OrderInputsByTime()) {
+    Tell(kCannotMergeMessage, kStyleNoIcon);
     return false;
   }
   // The bounds are read before anyone is asked for an output file, so that inputs that
@@ -110,12 +120,17 @@ bool MergeEngine::Run() {
   if (options_.relayout) {
     // Each section of every input in turn, in the order that GPX requires.
     complete = complete && WriteSection(out, Section::kRoutes) &&
-               WriteSection(out, Section::kTracks) && WriteSection(out, Section::kExtensions) &&
-               Emit(out, "</gpx>");
+               (options_.tracks == TrackJoin::kKeep ? WriteSection(out, Section::kTracks)
+                                                    : WriteJoinedTracks(out)) &&
+               WriteSection(out, Section::kExtensions) && Emit(out, "</gpx>");
   } else {
     complete = complete && WriteTracks(out);
   }
   file_in_hand_ = *output_path;
+  times_in_hand_ = nullptr;
+  if (complete && !pass_times_.empty()) {
+    WarnOfOverlappingTimes();
+  }
   // The file is closed before success is told: a failed close means a file that may not be
   // whole, and that must not be reported as created.
   if (complete) {
@@ -146,7 +161,7 @@ void MergeEngine::WarnOfOtherVersions() {
   for (std::size_t i = 1; i < versions_.size(); ++i) {
     if (versions_[i] != GpxVersion::kUnknown && versions_[i] != merged) {
       others += others.empty() ? "" : ", ";
-      others += ShownName(host_.EntryText(static_cast<int>(i)));
+      others += ShownName(InputPath(static_cast<int>(i)));
       other = versions_[i];
     }
   }
@@ -195,26 +210,36 @@ bool MergeEngine::IsOneOfTheInputs(const std::string& output_path) {
   return false;
 }
 
-std::unique_ptr<LineSource> MergeEngine::OpenInput(int index, const std::string& path) {
+std::unique_ptr<LineSource> MergeEngine::OpenInput(int index, const std::string& path,
+                                                   bool mark_segment_children) {
   ReadingOptions reading;
   reading.relayout = options_.relayout;
+  reading.mark_segment_children = mark_segment_children;
   // The bounds scan finds the merged file's encoding in the first input, and the renames.
   reading.merged_encoding = index == 0 && merged_encoding_.empty() ? "" : merged_encoding_;
   reading.renames = namespaces_.RenamesOf(static_cast<std::size_t>(index));
   reading.first = index == 0;
-  int error = 0;
-  file_in_hand_ = path;
-  OpenedInput opened = OpenInputLines(inputs_, path, reading, error);
+  OpenedInput opened = OpenInputAs(path, reading);
   if (!opened.lines) {
-    Tell(InputFailureMessage(path, error), kStyleStop);
     return nullptr;
   }
-  CurrentInputNameBuffer() = ShownName(path);
   if (index == 0 && merged_encoding_.empty()) {
     merged_encoding_ = opened.merged_encoding;
   }
   opened_gpx_start_tag_ = std::move(opened.gpx_start_tag);
   return std::move(opened.lines);
+}
+
+OpenedInput MergeEngine::OpenInputAs(const std::string& path, const ReadingOptions& reading) {
+  int error = 0;
+  file_in_hand_ = path;
+  OpenedInput opened = OpenInputLines(inputs_, path, reading, error);
+  if (!opened.lines) {
+    Tell(InputFailureMessage(path, error), kStyleStop);
+    return opened;
+  }
+  CurrentInputNameBuffer() = ShownName(path);
+  return opened;
 }
 
 bool MergeEngine::InputFailed(const LineSource& input, const std::string& path) {

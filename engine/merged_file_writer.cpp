@@ -30,7 +30,7 @@ std::string BoundsLine(std::string_view indent, double maxlat, double maxlon, do
 
 bool MergeEngine::WriteHeaderAndWaypoints(OutputSink& out, double maxlat, double maxlon,
                                           double minlat, double minlon) {
-  const int count = host_.EntryCount();
+  const int count = InputCount();
   // What the passes learn is kept from the bounds scan on; a pass run alone starts knowing none.
   known_sections_.resize(std::max(known_sections_.size(), static_cast<std::size_t>(count)));
   for (int i = 0; i < count; ++i) {
@@ -38,7 +38,7 @@ bool MergeEngine::WriteHeaderAndWaypoints(OutputSink& out, double maxlat, double
     if (i > 0 && options_.relayout && known_sections_.at(index).Lacks(Section::kWaypoints)) {
       continue;
     }
-    const std::string path = host_.EntryText(i);
+    const std::string path = InputPath(i);
     std::unique_ptr<LineSource> input = OpenInput(i, path);
     if (!input) {
       return false;
@@ -46,6 +46,7 @@ bool MergeEngine::WriteHeaderAndWaypoints(OutputSink& out, double maxlat, double
     if (i == 0 && !WriteHead(*input, path, out, maxlat, maxlon, minlat, minlon)) {
       return false;
     }
+    times_in_hand_ = pass_times_.empty() ? nullptr : &pass_times_.at(index);
     const bool copied = options_.relayout ? CopySection(*input, index, Section::kWaypoints, out)
                                           : CopyWaypointLines(*input, out);
     if (!copied || InputFailed(*input, path) || out.Failed()) {
@@ -128,9 +129,9 @@ bool MergeEngine::WriteTracks(OutputSink& out) {
   // Runs on across all inputs; every merge starts again at 1.
   std::int64_t track_counter = 0;
   std::string renamed;
-  const int count = host_.EntryCount();
+  const int count = InputCount();
   for (int i = 0; i < count; ++i) {
-    const std::string path = host_.EntryText(i);
+    const std::string path = InputPath(i);
     std::unique_ptr<LineSource> input = OpenInput(i, path);
     if (!input) {
       return false;

@@ -1,3 +1,4 @@
+#include "element_counter.h"
 #include "merge_engine.h"
 #include "track_names.h"
 
@@ -17,18 +18,19 @@ bool MergeEngine::WriteSection(OutputSink& out, Section section) {
   // Runs on across all inputs; every merge starts again at 1.
   track_counter_ = 0;
   extensions_open_ = false;
-  const int count = host_.EntryCount();
+  const int count = InputCount();
   known_sections_.resize(std::max(known_sections_.size(), static_cast<std::size_t>(count)));
   for (int i = 0; i < count; ++i) {
     const auto index = static_cast<std::size_t>(i);
     if (known_sections_.at(index).Lacks(section)) {
       continue;
     }
-    const std::string path = host_.EntryText(i);
+    const std::string path = InputPath(i);
     std::unique_ptr<LineSource> input = OpenInput(i, path);
     if (!input) {
       return false;
     }
+    times_in_hand_ = pass_times_.empty() ? nullptr : &pass_times_.at(index);
     if (!CopySection(*input, index, section, out) || InputFailed(*input, path) || out.Failed()) {
       return false;
     }
@@ -54,21 +56,40 @@ bool MergeEngine::CopySectionLines(LineSource& input, SectionWalk& walk, Section
   // track's start tag, never does. A re-laid-out line holds a name's start tag only first.
   const bool tracks = section == Section::kTracks;
   std::string renamed;
+  ElementCounter counter(counts_);
+  bool line_start = true;
   Section current = walk.Current();  // kept at hand: it changes only at a mark
   while (input.ReadLine()) {
+    const std::uint8_t mark = input.Mark();
     // Only a line at the root's level carries a mark for the sections, on its first piece.
-    if (const std::uint8_t mark = input.Mark() & kMarkSectionBits; mark != 0) [[unlikely]] {
-      if (!walk.Take(mark) || walk.Current() > section) {
+    if (const std::uint8_t section_mark = mark & kMarkSectionBits; section_mark != 0) [[unlikely]] {
+      if (!walk.Take(section_mark) || walk.Current() > section) {
         break;
       }
       current = walk.Current();
     }
     if (current != section) {
+      line_start = input.EndsPhysicalLine();
       continue;
     }
-    const std::string_view line =
-        tracks ? WithUnnamedTrackNameLaidOut(input.Line(), track_counter_, renamed) : input.Line();
-    if (!Emit(out, line, input.EndsPhysicalLine())) {
+    if (mark != 0) [[unlikely]] {
+      counter.Marked(mark);
+    }
+    std::string_view line = input.Line();
+    if (times_in_hand_ != nullptr && line_start) [[unlikely]] {
+      times_in_hand_->Line(line);
+    }
+    if (tracks || counter.InPointParent()) {
+      const std::size_t at = ContentStart(line);
+      if (line_start) {
+        counter.LineStart(line, at);
+      }
+      if (tracks) {
+        line = WithUnnamedTrackNameAt(line, at, track_counter_, renamed);
+      }
+    }
+    line_start = input.EndsPhysicalLine();
+    if (!Emit(out, line, line_start)) {
       return false;
     }
   }
@@ -76,11 +97,13 @@ bool MergeEngine::CopySectionLines(LineSource& input, SectionWalk& walk, Section
 }
 
 bool MergeEngine::CopyExtensionLines(LineSource& input, SectionWalk& walk, OutputSink& out) {
+  ElementCounter counter(counts_);
   bool line_start = true;
   bool tag_line = false;  // the line in hand, all its pieces, is a tag of the root's extensions
   while (input.ReadLine()) {
+    const bool starts_line = line_start;
     if (line_start) {
-      if (!walk.Take(input.Mark())) {
+      if (!walk.Take(input.Mark() & kMarkSectionBits)) {
         break;
       }
       tag_line = walk.AtExtensionsTag();
@@ -90,6 +113,13 @@ bool MergeEngine::CopyExtensionLines(LineSource& input, SectionWalk& walk, Outpu
       continue;
     }
     const std::string_view line = input.Line();
+    // Routes and tracks may stand here after the root's extensions, out of order.
+    if (starts_line) {
+      counter.Marked(input.Mark());
+      if (counter.InPointParent()) {
+        counter.LineStart(line, ContentStart(line));
+      }
+    }
     if (!extensions_open_) {
       // One extensions element holds those of every input; GPX 1.0 has none, and puts their
       // children in the gpx element itself. Blank lines before the first child are layout.

@@ -27,33 +27,53 @@ std::string_view UnnamedTrackLine(std::string_view line, std::size_t at, std::in
   return at == std::string_view::npos ? line : UnnamedTrackLine(line, at, counter, scratch);
 }
 
-// The same for a line laid out one element per line, where a name's start tag can stand only
-// first, after blanks: found there without a search of the line.
-[[gnu::always_inline]] inline std::string_view WithUnnamedTrackNameLaidOut(std::string_view line,
-                                                                           std::int64_t& counter,
-                                                                           std::string& scratch) {
-  constexpr std::size_t kLength = kActiveLogName.size();
-  static_assert(kLength >= 16);
-  if (line.size() < kLength) {
-    return line;
-  }
+// Where the content of a line begins, after its blanks; its size where it has none. The
+// lines of a pass are short, and mostly indented by less than 16 blanks.
+[[gnu::always_inline]] inline std::size_t ContentStart(std::string_view line) {
   std::size_t at = 0;
 #if defined(__SSE2__)
-  // The first byte that is no blank, among the first sixteen; 16 when they all are.
-  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data()));
-  const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')))));
-  at = static_cast<std::size_t>(__builtin_ctz(~blanks));
+  if (line.size() >= 16) {
+    // The first byte that is no blank, among the first sixteen; 16 when they all are.
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data()));
+    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')))));
+    at = static_cast<std::size_t>(__builtin_ctz(~blanks));
+  }
 #endif
   while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) {
     ++at;
   }
+  return at;
+}
+
+// The same as WithUnnamedTrackName() for a line laid out one element per line, whose content
+// begins at at (ContentStart()), where a name's start tag can stand only: found there without
+// a search of the line.
+[[gnu::always_inline]] inline std::string_view WithUnnamedTrackNameAt(std::string_view line,
+                                                                      std::size_t at,
+                                                                      std::int64_t& counter,
+                                                                      std::string& scratch) {
+  constexpr std::size_t kLength = kActiveLogName.size();
   // Most lines fail on their second byte: the name of the element.
-  if (line.size() - at < kLength || line[at + 1] != 'n' ||
+  if (line.size() < kLength || line.size() - at < kLength || line[at + 1] != 'n' ||
       line.substr(at, kLength) != kActiveLogName) {
     return line;
   }
   return UnnamedTrackLine(line, at, counter, scratch);
+}
+
+[[gnu::always_inline]] inline std::string_view WithUnnamedTrackNameLaidOut(std::string_view line,
+                                                                           std::int64_t& counter,
+                                                                           std::string& scratch) {
+  return WithUnnamedTrackNameAt(line, ContentStart(line), counter, scratch);
+}
+
+// Whether a laid-out line whose content begins at at begins with a point's start tag of the
+// element named name (one of kPointNames, with its blank), as the bounds scan finds points.
+[[gnu::always_inline]] inline bool BeginsWithPointTag(std::string_view line, std::size_t at,
+                                                      std::string_view name) {
+  return line.size() - at > name.size() && line[at] == '<' && line[at + 1] == name[0] &&
+         line.substr(at + 1, name.size()) == name;
 }
 
 }  // namespace geoplait

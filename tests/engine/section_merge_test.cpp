@@ -1,6 +1,7 @@
 // Merges of inputs with waypoints, routes, tracks and extensions of the gpx element in various
 // layouts and orders: every input's sections in their place, byte for byte, and a merged file
 // that the GPX schema accepts wherever its inputs are valid.
+#include "gpx_validation.h"
 #include "merge_engine.h"
 #include "recording_host.h"
 #include "temp_dir.h"
@@ -12,56 +13,16 @@
 #include <string>
 #include <vector>
 
-#ifndef GEOPLAIT_SCHEMA_DIR
-#error "GEOPLAIT_SCHEMA_DIR must name the folder of the GPX schemas"
-#endif
-
 namespace geoplait {
 namespace {
 
+using geoplait::testing::Crlf;
 using geoplait::testing::ReadFileBytes;
 using geoplait::testing::RecordingHost;
 using geoplait::testing::TempDir;
-
-// What xmllint says of a file, and whether it agreed.
-struct Verdict {
-  bool ok;
-  std::string output;
-};
-
-Verdict Xmllint(const std::string& arguments, const std::string& path) {
-  Verdict verdict{false, ""};
-  std::FILE* pipe = popen(("xmllint --noout " + arguments + " '" + path + "' 2>&1").c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run xmllint";
-    return verdict;
-  }
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    verdict.output.append(buffer, n);
-  }
-  verdict.ok = pclose(pipe) == 0;
-  return verdict;
-}
-
-Verdict Validate(const std::string& path, const std::string& version) {
-  return Xmllint(std::string("--schema ") + GEOPLAIT_SCHEMA_DIR + "/gpx" +
-                     (version == "1.0" ? "10" : "11") + ".xsd",
-                 path);
-}
-
-// Every line end made CR LF, as the merged file writes them.
-std::string Crlf(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n') {
-      out += '\r';
-    }
-    out += c;
-  }
-  return out;
-}
+using geoplait::testing::Validate;
+using geoplait::testing::Verdict;
+using geoplait::testing::Xmllint;
 
 // An input, and what the merged file takes of it: its head lines when it is first, and what it
 // adds to each section, each line ended by "\n".
