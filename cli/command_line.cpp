@@ -1,18 +1,57 @@
 #include "command_line.h"
 
+#include <cstdint>
 #include <getopt.h>
+#include <string_view>
 #include <vector>
 
 namespace geoplait {
 namespace {
 
-constexpr char kUsageLine[] =
-    "Usage: geoplait-merge [--no-relayout] [-f|--force] [-q|--quiet] -o OUTPUT INPUT...\n";
+constexpr char kUsageLine[] = "Usage: geoplait-merge [OPTION]... -o OUTPUT INPUT...\n";
+
+// Whether text is UTF-8 with no control character: what a track's name may hold.
+bool IsNameText(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      return false;
+    }
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                               : c >= 0xE0 && c <= 0xEF ? 3
+                               : c >= 0xF0 && c <= 0xF4 ? 4
+                                                        : 0;
+    if (length == 0 || i + length > text.size()) {
+      return false;
+    }
+    std::uint32_t code = c & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) {
+        return false;
+      }
+      code = (code << 6) | (next & 0x3F);
+    }
+    // No overlong form, surrogate, character past U+10FFFF, or C1 control; nor what XML
+    // does not allow.
+    const std::uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF ||
+        (code >= 0x80 && code <= 0x9F) || code == 0xFFFE || code == 0xFFFF) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
 
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv) {
-  enum { kHelp = 256, kVersion, kNoRelayout };
+  enum { kHelp = 256, kVersion, kNoRelayout, kTracks, kTrackName, kOrder };
   static const option kOptions[] = {
       {"output", required_argument, nullptr, 'o'},
       {"force", no_argument, nullptr, 'f'},
@@ -20,6 +59,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       {"help", no_argument, nullptr, kHelp},
       {"version", no_argument, nullptr, kVersion},
       {"no-relayout", no_argument, nullptr, kNoRelayout},
+      {"tracks", required_argument, nullptr, kTracks},
+      {"track-name", required_argument, nullptr, kTrackName},
+      {"order", required_argument, nullptr, kOrder},
       {nullptr, 0, nullptr, 0},
   };
   // getopt names the program by argv[0] in its messages; it gets the name that every other
@@ -33,6 +75,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   argv = args.data();
   MergeRequest request;
   bool have_output = false;
+  bool have_track_name = false;
+  bool joins_or_orders = false;
   optind = 0;  // 0, not 1: GNU getopt then also forgets a half-parsed earlier call
   int c;
   while ((c = getopt_long(argc, argv, "o:fq", kOptions, nullptr)) != -1) {
@@ -50,6 +94,38 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       case kNoRelayout:
         request.relayout = false;
         break;
+      case kTracks: {
+        const std::string_view value = optarg;
+        if (value == "keep") {
+          request.tracks = TrackJoin::kKeep;
+        } else if (value == "one") {
+          request.tracks = TrackJoin::kOne;
+        } else if (value == "one-segment") {
+          request.tracks = TrackJoin::kOneSegment;
+        } else {
+          return UsageError{"invalid value '" + std::string(value) +
+                            "' for --tracks: choose keep, one or one-segment"};
+        }
+        joins_or_orders = joins_or_orders || request.tracks != TrackJoin::kKeep;
+        break;
+      }
+      case kTrackName:
+        request.track_name = optarg;
+        have_track_name = true;
+        break;
+      case kOrder: {
+        const std::string_view value = optarg;
+        if (value == "given") {
+          request.order = InputOrder::kGiven;
+        } else if (value == "time") {
+          request.order = InputOrder::kTime;
+          joins_or_orders = true;
+        } else {
+          return UsageError{"invalid value '" + std::string(value) +
+                            "' for --order: choose given or time"};
+        }
+        break;
+      }
       case kHelp:
         return HelpRequest{};
       case kVersion:
@@ -75,6 +151,16 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   if (request.settings.inputs.empty()) {
     return UsageError{"no input files given"};
   }
+  if (have_track_name && request.tracks == TrackJoin::kKeep) {
+    return UsageError{"--track-name names the one track of --tracks=one or --tracks=one-segment"};
+  }
+  if (have_track_name && (request.track_name.empty() || !IsNameText(request.track_name))) {
+    return UsageError{"the track name must be UTF-8 text without control characters"};
+  }
+  if (!request.relayout && (joins_or_orders || have_track_name)) {
+    return UsageError{
+        "--tracks and --order need the inputs read by structure, which --no-relayout turns off"};
+  }
   return request;
 }
 
@@ -89,7 +175,19 @@ std::string HelpText() {
          "\n"
          "  -o, --output OUTPUT  the merged file to write; - writes it to standard output\n"
          "  -f, --force          replace OUTPUT if it exists\n"
-         "  -q, --quiet          do not report success\n"
+         "  -q, --quiet          report neither success nor what was merged\n"
+         "      --tracks=HOW     keep (the default): every track as it stands;\n"
+         "                       one: one track, of the first track's start and children\n"
+         "                       (name, description, links, extensions...) and then every\n"
+         "                       track's segments; the other tracks' own children are\n"
+         "                       left out;\n"
+         "                       one-segment: as one, with every track point in one\n"
+         "                       segment; segment boundaries and the segments' extensions\n"
+         "                       are left out\n"
+         "      --track-name NAME  the name of the one track of --tracks=one or one-segment\n"
+         "      --order=HOW      given (the default), or time: the inputs in the order of\n"
+         "                       their first timed track point (else route point, else\n"
+         "                       waypoint); inputs without a time last, in the order given\n"
          "      --no-relayout    read every input line by line as it stands\n"
          "      --help           show this help and exit\n"
          "      --version        show the version and exit\n"

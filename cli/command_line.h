@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console_host.h"
+#include "merge_engine.h"
 
 #include <string>
 #include <variant>
@@ -14,6 +15,9 @@ inline constexpr char kProgramName[] = "geoplait-merge";
 struct MergeRequest {
   ConsoleHost::Settings settings;
   bool relayout = true;  // off: every input is merged line by line as it stands
+  TrackJoin tracks = TrackJoin::kKeep;
+  std::string track_name;  // UTF-8 text; empty: the first track's own
+  InputOrder order = InputOrder::kGiven;
 };
 struct HelpRequest {};
 struct VersionRequest {};

@@ -1,5 +1,7 @@
 #include "command_line.h"
+#include "error_text.h"
 #include "merge_engine.h"
+#include "merge_summary.h"
 #include "project_rc_version.h"
 #include "temporary_output.h"
 
@@ -93,6 +95,9 @@ int Main(int argc, char** argv) {
   geoplait::MergeOptions options;
   options.output_policy = geoplait::OutputSink::Policy::kBuffered;
   options.relayout = request.relayout;
+  options.tracks = request.tracks;
+  options.track_name = request.track_name;
+  options.order = request.order;
   if (request.settings.ToStandardOutput()) {
     options.output_descriptor = STDOUT_FILENO;
   } else {
@@ -100,7 +105,18 @@ int Main(int argc, char** argv) {
     RemoveTemporaryOutputOnSignals();
   }
   geoplait::MergeEngine engine(host, options);
-  return FinishStdout(engine.CmMergeFiles() ? 0 : kExitFailure);
+  if (!engine.CmMergeFiles()) {
+    return FinishStdout(kExitFailure);
+  }
+  // Without re-layout the passes do not know the structure that the counts are of.
+  if (!request.settings.quiet && request.relayout) {
+    const std::string output = request.settings.ToStandardOutput()
+                                   ? std::string(geoplait::kStandardOutputName)
+                                   : geoplait::ShownName(request.settings.output);
+    std::fprintf(stderr, "%s: %s\n", program.c_str(),
+                 geoplait::SummaryText(engine.Counts(), output).c_str());
+  }
+  return FinishStdout(0);
 }
 
 }  // namespace

@@ -86,6 +86,54 @@ TEST(NoRelayoutOption, IsInTheHelp) {
   EXPECT_NE(HelpText().find("      --no-relayout    "), std::string::npos);
 }
 
+TEST(MergeShapeOptions, TakeTheirValues) {
+  const CommandLine plain = Parse({"-o", "o", "a.gpx"});
+  ASSERT_TRUE(std::holds_alternative<MergeRequest>(plain));
+  EXPECT_EQ(std::get<MergeRequest>(plain).tracks, TrackJoin::kKeep);
+  EXPECT_EQ(std::get<MergeRequest>(plain).order, InputOrder::kGiven);
+
+  const CommandLine joined = Parse({"--tracks=one-segment", "--track-name", "Día 3 & <4>",
+                                    "--order", "time", "-o", "o", "a.gpx"});
+  ASSERT_TRUE(std::holds_alternative<MergeRequest>(joined));
+  const auto& request = std::get<MergeRequest>(joined);
+  EXPECT_EQ(request.tracks, TrackJoin::kOneSegment);
+  EXPECT_EQ(request.track_name, "Día 3 & <4>");
+  EXPECT_EQ(request.order, InputOrder::kTime);
+  EXPECT_EQ(std::get<MergeRequest>(Parse({"--tracks", "one", "-o", "o", "a"})).tracks,
+            TrackJoin::kOne);
+}
+
+TEST(MergeShapeOptions, WrongValuesAreUsageErrors) {
+  const struct {
+    std::vector<std::string> args;
+    std::string problem;
+  } cases[] = {
+      {{"--tracks=two"}, "invalid value 'two' for --tracks: choose keep, one or one-segment"},
+      {{"--tracks="}, "invalid value '' for --tracks: choose keep, one or one-segment"},
+      {{"--order=name"}, "invalid value 'name' for --order: choose given or time"},
+      {{"--track-name=x"},
+       "--track-name names the one track of --tracks=one or --tracks=one-segment"},
+      {{"--tracks=one", "--track-name="},
+       "the track name must be UTF-8 text without control characters"},
+      {{"--tracks=one", "--track-name=a\nb"},
+       "the track name must be UTF-8 text without control characters"},
+      {{"--tracks=one", "--track-name=\xC3("},
+       "the track name must be UTF-8 text without control characters"},
+      {{"--tracks=one", "--track-name=\xEF\xBF\xBE"},
+       "the track name must be UTF-8 text without control characters"},
+      {{"--order=time", "--no-relayout"},
+       "--tracks and --order need the inputs read by structure, which --no-relayout turns off"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", "o", "a.gpx"});
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const CommandLine command = Parse(args);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(command));
+    EXPECT_EQ(std::get<UsageError>(command).problem, c.problem);
+  }
+}
+
 TEST(ParseSourceDateEpoch, AcceptsDecimalSecondsOnly) {
   EXPECT_EQ(ParseSourceDateEpoch("1204880702"), std::optional<std::time_t>(1204880702));
   EXPECT_EQ(ParseSourceDateEpoch("0"), std::optional<std::time_t>(0));

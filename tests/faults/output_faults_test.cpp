@@ -261,7 +261,9 @@ TEST(StandardOutputCommand, RefusesAnInputAndReportsAFullDisk) {
   } cases[] = {
       {input, Redirection::kAppend, 1, std::string(kOops) + "\n"},
       {"/dev/full", Redirection::kReplace, 1, "standard output: No space left on device\n"},
-      {dir.File("merged.gpx"), Redirection::kReplace, 0, "standard output created successfully.\n"},
+      {dir.File("merged.gpx"), Redirection::kReplace, 0,
+       "standard output created successfully.\ngeoplait-merge: 1 file merged into standard "
+       "output: 2 waypoints, 0 routes (0 route points), 1 track (1 segment, 1 track point)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);

@@ -48,10 +48,13 @@ if [ "$(complete -p geoplait-merge)" != "complete -F _geoplait_merge geoplait-me
 fi
 
 # Options, long and short.
-complete_line "-- --force --help --no-relayout --output= --quiet --version" --
+complete_line "-- --force --help --no-relayout --order= --output= --quiet --track-name= --tracks= --version" --
 complete_line "--force" --f
 complete_line "--no-relayout" --no
-complete_line "-- --force --help --no-relayout --output= --quiet --version -f -o -q" -
+complete_line "-- --force --help --no-relayout --order= --output= --quiet --track-name= --tracks= --version -f -o -q" -
+# The values of --tracks and --order, after a blank or "=".
+complete_line "one one-segment" --tracks one
+complete_line "given time" --order=
 # Inputs: GPX files in either case, and folders to look into; nothing else.
 complete_line "-dash.gpx B.GPX a.gpx tracks" -o out.gpx ""
 complete_line "tracks/c.gpx" -o out.gpx tracks/
