@@ -1,4 +1,5 @@
 #include "command_line.h"
+#include "input_list.h"
 #include "merge_engine.h"
 #include "project_rc_version.h"
 #include "temporary_output.h"
@@ -9,6 +10,7 @@
 #include <new>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -89,7 +91,17 @@ int Main(int argc, char** argv) {
     return kExitUsage;
   }
   const auto& request = std::get<geoplait::MergeRequest>(command);
-  geoplait::ConsoleHost host(request.settings, stdout, stderr);
+  geoplait::InputList inputs =
+      geoplait::ListInputs(request.input_sources, request.input_list, STDIN_FILENO);
+  if (!inputs.problems.empty()) {
+    for (const std::string& problem : inputs.problems) {
+      std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
+    }
+    return kExitFailure;
+  }
+  geoplait::ConsoleHost::Settings settings = request.settings;
+  settings.inputs = std::move(inputs.files);
+  geoplait::ConsoleHost host(std::move(settings), stdout, stderr);
   geoplait::MergeOptions options;
   options.output_policy = geoplait::OutputSink::Policy::kBuffered;
   options.relayout = request.relayout;
