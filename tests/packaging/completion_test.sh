@@ -48,16 +48,20 @@ if [ "$(complete -p geoplait-merge)" != "complete -F _geoplait_merge geoplait-me
 fi
 
 # Options, long and short.
-complete_line "-- --force --help --no-relayout --output= --quiet --version" --
-complete_line "--force" --f
+complete_line "-- --files-from= --force --help --no-relayout --null --output= --quiet --recursive --version" --
+complete_line "--files-from= --force" --f
 complete_line "--no-relayout" --no
-complete_line "-- --force --help --no-relayout --output= --quiet --version -f -o -q" -
+complete_line "--no-relayout --null" --n
+complete_line "-- --files-from= --force --help --no-relayout --null --output= --quiet --recursive --version -0 -f -o -q -r" -
 # Inputs: GPX files in either case, and folders to look into; nothing else.
 complete_line "-dash.gpx B.GPX a.gpx tracks" -o out.gpx ""
 complete_line "tracks/c.gpx" -o out.gpx tracks/
 # The output, after -o or --output=, is a GPX file too.
 complete_line "-dash.gpx B.GPX a.gpx tracks" -o ""
 complete_line "a.gpx" --output= a
+# A list of names may have any name, after --files-from or --files-from=.
+complete_line "-dash.gpx B.GPX a.gpx notes.txt tracks" --files-from ""
+complete_line "notes.txt" --files-from=n
 # After "--" a word that begins with "-" is a file, not an option.
 complete_line "-dash.gpx" -o out.gpx -- -
 # Nothing follows --help.
