@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <getopt.h>
 #include <string_view>
 #include <vector>
@@ -51,11 +52,14 @@ bool IsNameText(std::string_view text) {
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv) {
-  enum { kHelp = 256, kVersion, kNoRelayout, kTracks, kTrackName, kOrder };
+  enum { kHelp = 256, kVersion, kNoRelayout, kFilesFrom, kTracks, kTrackName, kOrder };
   static const option kOptions[] = {
       {"output", required_argument, nullptr, 'o'},
       {"force", no_argument, nullptr, 'f'},
       {"quiet", no_argument, nullptr, 'q'},
+      {"recursive", no_argument, nullptr, 'r'},
+      {"files-from", required_argument, nullptr, kFilesFrom},
+      {"null", no_argument, nullptr, '0'},
       {"help", no_argument, nullptr, kHelp},
       {"version", no_argument, nullptr, kVersion},
       {"no-relayout", no_argument, nullptr, kNoRelayout},
@@ -77,10 +81,23 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   bool have_output = false;
   bool have_track_name = false;
   bool joins_or_orders = false;
+  bool null_separated = false;
+  int lists = 0;
+  int lists_from_standard_input = 0;
+  // The leading "-" has getopt hand over each input in its place, as option 1, so that the
+  // names of a --files-from list stand among the inputs where it is given. It would also
+  // override POSIXLY_CORRECT, under which getopt takes every argument from the first input on
+  // as an input: that is done here instead.
+  const bool options_end_at_first_input = std::getenv("POSIXLY_CORRECT") != nullptr;
+  bool options_ended = false;
   optind = 0;  // 0, not 1: GNU getopt then also forgets a half-parsed earlier call
   int c;
-  while ((c = getopt_long(argc, argv, "o:fq", kOptions, nullptr)) != -1) {
+  while (!options_ended && (c = getopt_long(argc, argv, "-o:fqr0", kOptions, nullptr)) != -1) {
     switch (c) {
+      case 1:
+        request.input_sources.push_back({InputSource::Kind::kPath, optarg});
+        options_ended = options_end_at_first_input;
+        break;
       case 'o':
         request.settings.output = optarg;
         have_output = true;
@@ -90,6 +107,19 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         break;
       case 'q':
         request.settings.quiet = true;
+        break;
+      case 'r':
+        request.input_list.recursive = true;
+        break;
+      case kFilesFrom:
+        ++lists;
+        if (optarg == std::string_view(kStandardStream)) {
+          ++lists_from_standard_input;
+        }
+        request.input_sources.push_back({InputSource::Kind::kNameList, optarg});
+        break;
+      case '0':
+        null_separated = true;
         break;
       case kNoRelayout:
         request.relayout = false;
@@ -135,12 +165,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     }
   }
   for (int i = optind; i < argc; ++i) {
-    if (argv[i] == std::string_view(kStandardStream)) {
-      return UsageError{
-          "cannot merge standard input ('-'): every input is read more than once, so each "
-          "must be a file"};
+    request.input_sources.push_back({InputSource::Kind::kPath, argv[i]});
+  }
+  for (const InputSource& source : request.input_sources) {
+    if (source.kind == InputSource::Kind::kPath && source.name == kStandardStream) {
+      return UsageError{kStandardInputRefusal};
     }
-    request.settings.inputs.emplace_back(argv[i]);
   }
   if (!have_output) {
     return UsageError{"no output file given (-o OUTPUT)"};
@@ -148,7 +178,21 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   if (request.settings.output.empty()) {
     return UsageError{"the output file name is empty"};
   }
-  if (request.settings.inputs.empty()) {
+  for (const InputSource& source : request.input_sources) {
+    if (source.kind == InputSource::Kind::kNameList && source.name.empty()) {
+      return UsageError{"the --files-from file name is empty"};
+    }
+  }
+  if (lists_from_standard_input > 1) {
+    return UsageError{"standard input can be read by one --files-from only"};
+  }
+  if (null_separated) {
+    if (lists == 0) {
+      return UsageError{"-0 (--null) is for the lists of --files-from, and none is given"};
+    }
+    request.input_list.name_end = NameEnd::kNul;
+  }
+  if (request.input_sources.empty()) {
     return UsageError{"no input files given"};
   }
   if (have_track_name && request.tracks == TrackJoin::kKeep) {
@@ -166,6 +210,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 
 std::string HelpText() {
   return std::string(kUsageLine) +
+         "  or:  geoplait-merge [OPTION]... -o OUTPUT --files-from LIST [INPUT]...\n"
          "Merges GPX files into OUTPUT: the first input's header lines, the overall bounds,\n"
          "then the waypoints, the routes, the tracks and the extensions of the inputs, each\n"
          "in the order given. Tracks named \"ACTIVE LOG\" are renamed UnnamedTrk000001 and\n"
@@ -184,14 +229,25 @@ std::string HelpText() {
          "                       one-segment: as one, with every track point in one\n"
          "                       segment; segment boundaries and the segments' extensions\n"
          "                       are left out\n"
-         "      --track-name NAME  the name of the one track of --tracks=one or one-segment\n"
+         "      --track-name=NAME\n"
+         "                       the name of the one track of --tracks=one or one-segment\n"
          "      --order=HOW      given (the default), or time: the inputs in the order of\n"
          "                       their first timed track point (else route point, else\n"
          "                       waypoint); inputs without a time last, in the order given\n"
+         "  -r, --recursive      let a folder stand for the GPX files of its sub-folders too\n"
+         "      --files-from LIST\n"
+         "                       merge the files that LIST names, one a line, where the\n"
+         "                       option stands among the INPUTs; - reads standard input\n"
+         "  -0, --null           the names in LIST end in NUL bytes, as find -print0\n"
+         "                       writes them, instead of line breaks\n"
          "      --no-relayout    read every input line by line as it stands\n"
          "      --help           show this help and exit\n"
          "      --version        show the version and exit\n"
          "\n"
+         "An INPUT that is a folder stands for the files in it whose names end in .gpx in\n"
+         "any case, hidden ones left out, in byte order of their names; with -r, also for\n"
+         "those in its sub-folders, in byte order of their paths below it. Links to\n"
+         "folders inside it are not followed.\n"
          "Every input is read more than once, so none can be standard input.\n"
          "SOURCE_DATE_EPOCH, when set to decimal seconds since 1970-01-01T00:00:00Z, gives\n"
          "the merged file's time stamp, so that the same inputs give the same bytes.\n"

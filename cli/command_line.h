@@ -1,10 +1,12 @@
 #pragma once
 
 #include "console_host.h"
+#include "input_list.h"
 #include "merge_engine.h"
 
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace geoplait {
 
@@ -13,7 +15,9 @@ inline constexpr char kProgramName[] = "geoplait-merge";
 
 // What the arguments of geoplait-merge ask for.
 struct MergeRequest {
-  ConsoleHost::Settings settings;
+  ConsoleHost::Settings settings;  // its inputs are left to ListInputs(), from input_sources
+  std::vector<InputSource> input_sources;
+  InputListOptions input_list;
   bool relayout = true;  // off: every input is merged line by line as it stands
   TrackJoin tracks = TrackJoin::kKeep;
   std::string track_name;  // UTF-8 text; empty: the first track's own

@@ -1,5 +1,6 @@
 #include "command_line.h"
 #include "error_text.h"
+#include "input_list.h"
 #include "merge_engine.h"
 #include "merge_summary.h"
 #include "project_rc_version.h"
@@ -11,6 +12,7 @@
 #include <new>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -91,7 +93,17 @@ int Main(int argc, char** argv) {
     return kExitUsage;
   }
   const auto& request = std::get<geoplait::MergeRequest>(command);
-  geoplait::ConsoleHost host(request.settings, stdout, stderr);
+  geoplait::InputList inputs =
+      geoplait::ListInputs(request.input_sources, request.input_list, STDIN_FILENO);
+  if (!inputs.problems.empty()) {
+    for (const std::string& problem : inputs.problems) {
+      std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
+    }
+    return kExitFailure;
+  }
+  geoplait::ConsoleHost::Settings settings = request.settings;
+  settings.inputs = std::move(inputs.files);
+  geoplait::ConsoleHost host(std::move(settings), stdout, stderr);
   geoplait::MergeOptions options;
   options.output_policy = geoplait::OutputSink::Policy::kBuffered;
   options.relayout = request.relayout;

@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace geoplait {
+
+// In the namespace of InputSource, where GoogleTest looks for it.
+void PrintTo(const InputSource& source, std::ostream* os) {
+  *os << (source.kind == InputSource::Kind::kPath ? "path " : "list ") << source.name;
+}
+
 namespace {
 
 CommandLine Parse(std::vector<std::string> args) {
@@ -18,13 +26,22 @@ CommandLine Parse(std::vector<std::string> args) {
   return ParseCommandLine(static_cast<int>(args.size()), argv.data());
 }
 
+InputSource Path(const char* name) {
+  return {InputSource::Kind::kPath, name};
+}
+
+InputSource NameList(const char* name) {
+  return {InputSource::Kind::kNameList, name};
+}
+
 TEST(ParseCommandLine, MergeRequestKeepsTheInputsInOrder) {
   const CommandLine command =
       Parse({"b.gpx", "-q", "-o", "out.gpx", "a.gpx", "--force", "--", "-c.gpx"});
   const auto* request = std::get_if<MergeRequest>(&command);
   ASSERT_NE(request, nullptr);
   EXPECT_EQ(request->settings.output, "out.gpx");
-  EXPECT_EQ(request->settings.inputs, (std::vector<std::string>{"b.gpx", "a.gpx", "-c.gpx"}));
+  EXPECT_EQ(request->input_sources,
+            (std::vector<InputSource>{Path("b.gpx"), Path("a.gpx"), Path("-c.gpx")}));
   EXPECT_TRUE(request->settings.force);
   EXPECT_TRUE(request->settings.quiet);
 }
@@ -37,15 +54,21 @@ TEST(ParseCommandLine, LongOutputOption) {
 }
 
 TEST(ParseCommandLine, UsageErrors) {
-  for (const auto& args : std::vector<std::vector<std::string>>{{},
-                                                                {"a.gpx"},
-                                                                {"-o", "out.gpx"},
-                                                                {"-o"},
-                                                                {"-x", "-o", "o", "a"},
-                                                                {"--bogus", "-o", "o", "a"},
-                                                                {"-o", "", "a.gpx"},
-                                                                {"-o", "o", "a.gpx", "-"},
-                                                                {"-o", "o", "--", "-"}}) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"a.gpx"},
+                                             {"-o", "out.gpx"},
+                                             {"-o"},
+                                             {"-x", "-o", "o", "a"},
+                                             {"--bogus", "-o", "o", "a"},
+                                             {"-o", "", "a.gpx"},
+                                             {"-o", "o", "a.gpx", "-"},
+                                             {"-o", "o", "--", "-"},
+                                             {"-o", "o", "--files-from"},
+                                             {"-o", "o", "--files-from="},
+                                             {"-0", "-o", "o", "a.gpx"},
+                                             {"-o", "o", "--files-from", "-", "--files-from=-"},
+                                             {"-o", "o", "--files-from", "l", "-"}}) {
     SCOPED_TRACE(::testing::PrintToString(args));
     EXPECT_TRUE(std::holds_alternative<UsageError>(Parse(args)));
   }
@@ -66,6 +89,53 @@ TEST(ParseCommandLine, DashAsOutputIsStandardOutput) {
   EXPECT_FALSE(std::get<MergeRequest>(Parse({"-o", "./-", "a.gpx"})).settings.ToStandardOutput());
 }
 
+// The names of a --files-from list stand where the option stands among the inputs.
+struct InputSourcesCase {
+  std::vector<std::string> args;
+  std::vector<InputSource> sources;
+  InputListOptions options;
+};
+
+TEST(ParseCommandLine, InputSourcesInTheirPlaces) {
+  const InputListOptions lines;
+  const InputListOptions nul_ended{false, NameEnd::kNul};
+  const InputListOptions recursive{true, NameEnd::kLineBreak};
+  for (const InputSourcesCase& c : std::vector<InputSourcesCase>{
+           {{"-o", "o", "a.gpx", "--files-from", "l", "b.gpx"},
+            {Path("a.gpx"), NameList("l"), Path("b.gpx")},
+            lines},
+           {{"--files-from=-", "-o", "o"}, {NameList("-")}, lines},
+           {{"--files-from", "l", "-0", "-o", "o", "a", "--files-from=m"},
+            {NameList("l"), Path("a"), NameList("m")},
+            nul_ended},
+           {{"--null", "--files-from", "-", "-o", "o"}, {NameList("-")}, nul_ended},
+           {{"-ro", "o", "tracks"}, {Path("tracks")}, recursive},
+           {{"--recursive", "-o", "o", "tracks", "--", "--files-from"},
+            {Path("tracks"), Path("--files-from")},
+            recursive},
+       }) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const CommandLine command = Parse(c.args);
+    const auto* request = std::get_if<MergeRequest>(&command);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->input_sources, c.sources);
+    EXPECT_EQ(request->input_list.recursive, c.options.recursive);
+    EXPECT_EQ(request->input_list.name_end, c.options.name_end);
+  }
+}
+
+// Under POSIXLY_CORRECT the options end at the first input, as getopt itself would have it.
+TEST(ParseCommandLine, PosixlyCorrectEndsTheOptionsAtTheFirstInput) {
+  ASSERT_EQ(setenv("POSIXLY_CORRECT", "1", 1), 0);
+  const CommandLine command = Parse({"-o", "o", "a.gpx", "-q", "--files-from", "l"});
+  unsetenv("POSIXLY_CORRECT");
+  const auto* request = std::get_if<MergeRequest>(&command);
+  ASSERT_NE(request, nullptr);
+  EXPECT_EQ(request->input_sources,
+            (std::vector<InputSource>{Path("a.gpx"), Path("-q"), Path("--files-from"), Path("l")}));
+  EXPECT_FALSE(request->settings.quiet);
+}
+
 TEST(ParseCommandLine, HelpAndVersion) {
   EXPECT_TRUE(std::holds_alternative<HelpRequest>(Parse({"--help"})));
   EXPECT_TRUE(std::holds_alternative<VersionRequest>(Parse({"-o", "x", "--version"})));
@@ -79,7 +149,7 @@ TEST(NoRelayoutOption, TurnsTheRelayoutOff) {
   const CommandLine off = Parse({"--no-relayout", "-o", "out.gpx", "a.gpx"});
   ASSERT_TRUE(std::holds_alternative<MergeRequest>(off));
   EXPECT_FALSE(std::get<MergeRequest>(off).relayout);
-  EXPECT_EQ(std::get<MergeRequest>(off).settings.inputs, std::vector<std::string>{"a.gpx"});
+  EXPECT_EQ(std::get<MergeRequest>(off).input_sources, std::vector<InputSource>{Path("a.gpx")});
 }
 
 TEST(NoRelayoutOption, IsInTheHelp) {

@@ -55,18 +55,19 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(PointTimes, APointsTimeIsItsTimeChildBeforeItsExtensions) {
   PointTimes times;
-  for (const std::string& line : Lines(
-           "  <metadata>\n    <time>1999-01-01T00:00:00Z</time>\n  </metadata>\n"
-           "  <wpt lat=\"1\" lon=\"2\">\n    <name>W</name>\n    <time>2001-01-01T00:00:00Z</time>\n"
-           "  </wpt>\n"
-           "  <trk>\n    <trkseg>\n      <trkpt lat=\"1\" lon=\"2\"/>\n"
-           "      <trkpt lat=\"1\" lon=\"2\">\n        <extensions>\n"
-           "          <time>2002-01-01T00:00:00Z</time>\n        </extensions>\n      </trkpt>\n"
-           "      <trkpt lat=\"1\" lon=\"2\">\n        <ele>3</ele>\n        <time>\n"
-           "          2003-01-01T00:00:00Z\n        </time>\n      </trkpt>\n"
-           "      <trkpt lat=\"1\" lon=\"2\">\n        <time>bad</time>\n      </trkpt>\n"
-           "      <trkpt lat=\"1\" lon=\"2\">\n        <time>2004-01-01T00:00:00Z</time>\n"
-           "      </trkpt>\n    </trkseg>\n  </trk>\n")) {
+  for (const std::string& line :
+       Lines("  <metadata>\n    <time>1999-01-01T00:00:00Z</time>\n  </metadata>\n"
+             "  <wpt lat=\"1\" lon=\"2\">\n    <name>W</name>\n    "
+             "<time>2001-01-01T00:00:00Z</time>\n"
+             "  </wpt>\n"
+             "  <trk>\n    <trkseg>\n      <trkpt lat=\"1\" lon=\"2\"/>\n"
+             "      <trkpt lat=\"1\" lon=\"2\">\n        <extensions>\n"
+             "          <time>2002-01-01T00:00:00Z</time>\n        </extensions>\n      </trkpt>\n"
+             "      <trkpt lat=\"1\" lon=\"2\">\n        <ele>3</ele>\n        <time>\n"
+             "          2003-01-01T00:00:00Z\n        </time>\n      </trkpt>\n"
+             "      <trkpt lat=\"1\" lon=\"2\">\n        <time>bad</time>\n      </trkpt>\n"
+             "      <trkpt lat=\"1\" lon=\"2\">\n        <time>2004-01-01T00:00:00Z</time>\n"
+             "      </trkpt>\n    </trkseg>\n  </trk>\n")) {
     times.Line(line);
   }
   ASSERT_TRUE(times.First(PointKind::kWaypoint));

@@ -24,8 +24,8 @@ std::string Track(const std::string& creator, const std::vector<std::string>& ti
       "creator=\"" +
       creator + "\">\n  <trk>\n    <name>" + creator + "</name>\n    <trkseg>\n";
   for (const std::string& time : times) {
-    bytes += "      <trkpt lat=\"1\" lon=\"2\">\n        <time>" + time +
-             "</time>\n      </trkpt>\n";
+    bytes +=
+        "      <trkpt lat=\"1\" lon=\"2\">\n        <time>" + time + "</time>\n      </trkpt>\n";
   }
   return bytes + "      <trkpt lat=\"1\" lon=\"2\"/>\n    </trkseg>\n  </trk>\n</gpx>\n";
 }
@@ -43,14 +43,16 @@ std::vector<std::string> TrackNames(const std::string& bytes) {
 TEST(TimeOrder, InputsGoInTheOrderOfTheInstantsOfTheirFirstTimes) {
   TempDir dir;
   const std::string u = dir.Write("u.gpx", Track("u", {}));
-  const std::string t1 = dir.Write("t1.gpx", Track("t1", {"2020-05-01T10:00:00Z", "2020-05-01T12:00:00Z"}));
+  const std::string t1 =
+      dir.Write("t1.gpx", Track("t1", {"2020-05-01T10:00:00Z", "2020-05-01T12:00:00Z"}));
   // 09:30 in UTC, and earlier than t1, though its text sorts after.
   const std::string t2 =
       dir.Write("t2.gpx", Track("t2", {"2020-05-01T11:30:00+02:00", "2020-05-01T09:45:00Z"}));
   const std::string t3 =
       dir.Write("t3.gpx", Track("t3", {"2020-05-01T09:00:00.5Z", "2020-05-01T09:05:00Z"}));
   // As t1 begins: after it, as given; but within its span.
-  const std::string e = dir.Write("e.gpx", Track("e", {"2020-05-01T10:00:00Z", "2020-05-01T10:05:00Z"}));
+  const std::string e =
+      dir.Write("e.gpx", Track("e", {"2020-05-01T10:00:00Z", "2020-05-01T10:05:00Z"}));
   // No track point has a time: its waypoint's orders it.
   const std::string w = dir.Write(
       "w.gpx",
@@ -68,12 +70,11 @@ TEST(TimeOrder, InputsGoInTheOrderOfTheInstantsOfTheirFirstTimes) {
   // The first of the order gives the head.
   EXPECT_NE(merged.find("creator=\"t3\""), std::string::npos);
   // The waypoints' names first, then the tracks'.
-  EXPECT_EQ(TrackNames(merged),
-            (std::vector<std::string>{"w", "t3", "w", "t2", "t1", "e", "u"}));
+  EXPECT_EQ(TrackNames(merged), (std::vector<std::string>{"w", "t3", "w", "t2", "t1", "e", "u"}));
   EXPECT_EQ(host.warnings,
-            std::vector<std::string>{
-                "the times of " + t1 + " (2020-05-01T10:00:00Z to 2020-05-01T12:00:00Z) and " +
-                e + " (2020-05-01T10:00:00Z to 2020-05-01T10:05:00Z) overlap"});
+            std::vector<std::string>{"the times of " + t1 +
+                                     " (2020-05-01T10:00:00Z to 2020-05-01T12:00:00Z) and " + e +
+                                     " (2020-05-01T10:00:00Z to 2020-05-01T10:05:00Z) overlap"});
 }
 
 TEST(TimeOrder, AnInputThatCannotBeReadFailsTheMergeBeforeAnyOutput) {

@@ -55,8 +55,12 @@ std::string TracksOfA(const std::string& name = "ACTIVE LOG") {
 const std::string kTracksOfB =
     "  <trk>\n    <name>B</name>\n" + Segment(kPoint5) + "    <trkseg/>\n  </trk>\n  <trk/>\n";
 
-std::string InputA() { return kHeadA + TracksOfA() + "</gpx>\n"; }
-std::string InputB() { return kHeadB + kTracksOfB + "</gpx>\n"; }
+std::string InputA() {
+  return kHeadA + TracksOfA() + "</gpx>\n";
+}
+std::string InputB() {
+  return kHeadB + kTracksOfB + "</gpx>\n";
+}
 
 // The same on one line, as current receivers write it.
 std::string OneLine(const std::string& bytes) {
@@ -121,8 +125,8 @@ TEST(TrackJoin, EachModeGivesItsTracksWithEveryPointInOrder) {
       // The first track's start and children, then every track's segments.
       {"one", TrackJoin::kOne,
        "  <trk>\n    <name>UnnamedTrk000001</name>\n" + kTrackExtensions +
-           Segment(kPoint1 + kPoint2 + kSegmentExtensions) + Segment(kPoint3) +
-           Segment(kPoint4) + Segment(kPoint5) + "    <trkseg/>\n  </trk>\n",
+           Segment(kPoint1 + kPoint2 + kSegmentExtensions) + Segment(kPoint3) + Segment(kPoint4) +
+           Segment(kPoint5) + "    <trkseg/>\n  </trk>\n",
        1, 5},
       // The same, with every point in the first segment's.
       {"one-segment", TrackJoin::kOneSegment,
@@ -161,12 +165,12 @@ TEST(TrackJoin, TheOneTrackTakesTheNameGivenInTheMergedFilesEncoding) {
   const std::string b = dir.Write("b.gpx", InputB());
   const Merged merged = Merge(dir, {a, b}, TrackJoin::kOne, "Tour <de> Suisse & Caf\xC3\xA9");
   ASSERT_TRUE(merged.complete);
-  EXPECT_EQ(merged.bytes,
-            Crlf(kHeadA + kMetadata +
-                 "  <trk>\n    <name>Tour &lt;de&gt; Suisse &amp; Caf\xC3\xA9</name>\n" +
-                 kTrackExtensions + Segment(kPoint1 + kPoint2 + kSegmentExtensions) +
-                 Segment(kPoint3) + Segment(kPoint4) + Segment(kPoint5) +
-                 "    <trkseg/>\n  </trk>\n</gpx>\n"));
+  EXPECT_EQ(
+      merged.bytes,
+      Crlf(kHeadA + kMetadata +
+           "  <trk>\n    <name>Tour &lt;de&gt; Suisse &amp; Caf\xC3\xA9</name>\n" +
+           kTrackExtensions + Segment(kPoint1 + kPoint2 + kSegmentExtensions) + Segment(kPoint3) +
+           Segment(kPoint4) + Segment(kPoint5) + "    <trkseg/>\n  </trk>\n</gpx>\n"));
   // A first track without a name gets one; a file in Latin-1 a reference for what it lacks.
   const std::string latin1_head =
       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"

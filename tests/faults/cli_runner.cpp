@@ -28,9 +28,9 @@ void AppendQuoted(std::string& command, const std::string& text) {
   command += '\'';
 }
 
-// stdout_to is the shell's redirection of standard output, such as ">'file'".
+// redirections are the shell's for standard output and maybe input, such as ">'file'".
 CliResult RunCommand(const std::vector<std::string>& arguments,
-                     const std::vector<std::string>& environment, const std::string& stdout_to,
+                     const std::vector<std::string>& environment, const std::string& redirections,
                      const std::string& err_file) {
   std::string command = "env";
   for (const std::string& setting : environment) {
@@ -44,7 +44,7 @@ CliResult RunCommand(const std::vector<std::string>& arguments,
     AppendQuoted(command, argument);
   }
   command += ' ';
-  command += stdout_to;
+  command += redirections;
   command += " 2>";
   AppendQuoted(command, err_file);
   const int status = std::system(command.c_str());
@@ -72,6 +72,19 @@ CliResult RunMergeWithStdoutTo(const std::string& stdout_path, Redirection redir
   std::string stdout_to = redirection == Redirection::kAppend ? ">>" : ">";
   AppendQuoted(stdout_to, stdout_path);
   return RunCommand(arguments, {}, stdout_to, scratch_dir + "/cli.stderr");
+}
+
+CliResult RunMergeWithStdinFrom(const std::string& stdin_path,
+                                const std::vector<std::string>& arguments,
+                                const std::string& scratch_dir) {
+  const std::string out_file = scratch_dir + "/cli.stdout";
+  std::string redirections = ">";
+  AppendQuoted(redirections, out_file);
+  redirections += " <";
+  AppendQuoted(redirections, stdin_path);
+  CliResult result = RunCommand(arguments, {}, redirections, scratch_dir + "/cli.stderr");
+  result.out = ReadFileBytes(out_file);
+  return result;
 }
 
 MergeProcess::MergeProcess(const std::vector<std::string>& arguments,

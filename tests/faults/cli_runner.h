@@ -26,6 +26,11 @@ CliResult RunMergeWithStdoutTo(const std::string& stdout_path, Redirection redir
                                const std::vector<std::string>& arguments,
                                const std::string& scratch_dir);
 
+// Runs geoplait-merge with its standard input read from the file at stdin_path.
+CliResult RunMergeWithStdinFrom(const std::string& stdin_path,
+                                const std::vector<std::string>& arguments,
+                                const std::string& scratch_dir);
+
 // geoplait-merge started as a child process, which a test can signal while it runs. With
 // file_size_limit, writes past that many bytes of a file fail with EFBIG, as on a full disk.
 // Standard output and error go to files of scratch_dir.

@@ -48,10 +48,11 @@ if [ "$(complete -p geoplait-merge)" != "complete -F _geoplait_merge geoplait-me
 fi
 
 # Options, long and short.
-complete_line "-- --force --help --no-relayout --order= --output= --quiet --track-name= --tracks= --version" --
-complete_line "--force" --f
+complete_line "-- --files-from= --force --help --no-relayout --null --order= --output= --quiet --recursive --track-name= --tracks= --version" --
+complete_line "--files-from= --force" --f
 complete_line "--no-relayout" --no
-complete_line "-- --force --help --no-relayout --order= --output= --quiet --track-name= --tracks= --version -f -o -q" -
+complete_line "--no-relayout --null" --n
+complete_line "-- --files-from= --force --help --no-relayout --null --order= --output= --quiet --recursive --track-name= --tracks= --version -0 -f -o -q -r" -
 # The values of --tracks and --order, after a blank or "=".
 complete_line "one one-segment" --tracks one
 complete_line "given time" --order=
@@ -61,6 +62,9 @@ complete_line "tracks/c.gpx" -o out.gpx tracks/
 # The output, after -o or --output=, is a GPX file too.
 complete_line "-dash.gpx B.GPX a.gpx tracks" -o ""
 complete_line "a.gpx" --output= a
+# A list of names may have any name, after --files-from or --files-from=.
+complete_line "-dash.gpx B.GPX a.gpx notes.txt tracks" --files-from ""
+complete_line "notes.txt" --files-from=n
 # After "--" a word that begins with "-" is a file, not an option.
 complete_line "-dash.gpx" -o out.gpx -- -
 # Nothing follows --help.
