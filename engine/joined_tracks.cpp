@@ -21,16 +21,17 @@ class TrackJoiner {
     kOther,         // in a child of the root other than a track, which goes after the track
   };
 
-  TrackJoiner(TrackJoin join, std::string name_line) : join_(join), name_line_(std::move(name_line)) {}
+  TrackJoiner(TrackJoin join, std::string name_line)
+      : join_(join), name_line_(std::move(name_line)) {}
 
   TrackJoin join_;
-  std::string name_line_;      // the one track's name, as a line; empty: the first track's own
-  bool track_open = false;     // the one track's start tag is written
-  bool segment_open = false;   // with kOneSegment, the one segment's start tag is written
-  bool first_track = false;    // the track in hand is the first, whose children go in
-  bool others = false;         // the input in hand has children of the root among its tracks
+  std::string name_line_;     // the one track's name, as a line; empty: the first track's own
+  bool track_open = false;    // the one track's start tag is written
+  bool segment_open = false;  // with kOneSegment, the one segment's start tag is written
+  bool first_track = false;   // the track in hand is the first, whose children go in
+  bool others = false;        // the input in hand has children of the root among its tracks
   Place place = Place::kBetween;
-  bool keep_child = false;     // the child of a track in hand goes in
+  bool keep_child = false;  // the child of a track in hand goes in
 };
 
 namespace {
@@ -78,7 +79,8 @@ std::string ElementText(std::string_view name, std::string_view encoding) {
       const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
       std::uint32_t code = c & (0x7F >> length);
       for (int k = 1; k < length && i + static_cast<std::size_t>(k) < name.size(); ++k) {
-        code = (code << 6) | (static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]) & 0x3F);
+        code = (code << 6) |
+               (static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]) & 0x3F);
       }
       char reference[16];
       std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(code));
@@ -243,8 +245,8 @@ bool MergeEngine::CopyJoinedTrackLines(LineSource& input, SectionWalk& walk, Tra
             break;
           case TrackPart::kNone:
             // What stands between marked lines goes with the place in hand.
-            keep = joiner.place == Place::kChild    ? joiner.keep_child
-                   : joiner.place == Place::kOther  ? false
+            keep = joiner.place == Place::kChild          ? joiner.keep_child
+                   : joiner.place == Place::kOther        ? false
                    : joiner.place == Place::kSegmentChild ? false
                                                           : joiner.track_open;
             break;
