@@ -18,6 +18,7 @@ import time
 
 MB = 1000 * 1000
 MIB = 1024 * 1024
+TINY_INPUTS = 2000
 
 def generate(tool, data_dir):
     """Creates the inputs that are missing; a later run reuses them."""
@@ -38,6 +39,7 @@ def generate(tool, data_dir):
     for i in range(200):
         plan.append((os.path.join("many", "part-%03d.gpx" % i), 1000 + i, MB // 2,
                      ["--lf"] if i % 2 else []))
+    plan.append(("tiny.gpx", 8, 8 * 1000, []))
     os.makedirs(os.path.join(data_dir, "many"), exist_ok=True)
     announced = False
     for name, seed, size, flags in plan:
@@ -52,6 +54,13 @@ def generate(tool, data_dir):
         subprocess.run([tool, "--seed", str(seed), "--size", str(size), *flags, partial],
                        check=True)
         os.replace(partial, path)
+    # Thousands of small inputs, as a folder of daily logs gives them: copies of one.
+    tiny_dir = os.path.join(data_dir, "tiny")
+    os.makedirs(tiny_dir, exist_ok=True)
+    for i in range(TINY_INPUTS):
+        path = os.path.join(tiny_dir, "day-%04d.gpx" % i)
+        if not os.path.exists(path):
+            shutil.copyfile(os.path.join(data_dir, "tiny.gpx"), path)
 
 
 def warm(paths):
@@ -157,8 +166,8 @@ def main():
     ratios = []
     merge_peaks = []  # every geoplait-merge run counts for its memory target
 
-    def merge_run(paths):
-        return [merge, "-f", "-q", "-o", out, *paths]
+    def merge_run(paths, *options):
+        return [merge, "-f", "-q", *options, "-o", out, *paths]
 
     def cat_once(paths):
         return shell("cat %s > '%s'" % (quote(paths), out))
@@ -188,6 +197,27 @@ def main():
     compare("2 x 100 MB, bounds line", pair, "dd (1 read, 1 write, 128 KiB)", dd_once, None)
     compare("2 x 100 MB, no bounds line", nobounds, "cat (3 reads, 1 write)", cat_three, 3.0)
     compare("200 x 0.5 MB, bounds line", many, "cat (1 read, 1 write)", cat_once, None)
+
+    # The merge's shapes, against the plain merge of the same inputs.
+    warm(pair)
+    shapes = (("--tracks=one",), ("--tracks=one-segment",), ("--order=time",))
+    plain_run, *shape_runs = measure_side_by_side(
+        [merge_run(pair)] + [merge_run(pair, *shape) for shape in shapes], out, args.repeat)
+    merge_peaks.append(plain_run[2])
+    table.add("2 x 100 MB, bounds line", "geoplait-merge", size(pair), plain_run)
+    for shape, run in zip(shapes, shape_runs):
+        merge_peaks.append(run[2])
+        table.add("2 x 100 MB, bounds line", "geoplait-merge " + " ".join(shape), size(pair),
+                  run)
+        ratios.append(("2 x 100 MB, bounds line, %s:\n  geoplait-merge / the plain merge"
+                       % " ".join(shape), run, plain_run, 1.10))
+
+    tiny = os.path.join(data, "tiny")
+    tiny_paths = [os.path.join(tiny, name) for name in os.listdir(tiny)]
+    warm(tiny_paths)
+    tiny_run = measure(merge_run([tiny]), out, 1)
+    merge_peaks.append(tiny_run[2])
+    table.add("%d x 8 kB, a folder" % TINY_INPUTS, "geoplait-merge", size(tiny_paths), tiny_run)
 
     warm(pair)
     bytes_in = size(pair)

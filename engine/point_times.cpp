@@ -113,10 +113,9 @@ bool ReadInstant(std::string_view text, Instant& instant) {
   return true;
 }
 
-void PointTimes::Line(std::string_view line) {
-  const std::size_t at = ContentStart(line);
-  const std::string_view content = line.substr(at);
+void PointTimes::Line(std::string_view line, std::size_t at) {
   if (in_time_) {
+    const std::string_view content = line.substr(at);
     const std::size_t end = content.find(kTimeEnd);
     time_text_ += ' ';
     time_text_ += content.substr(0, end == std::string_view::npos ? content.size() : end);
@@ -128,25 +127,32 @@ void PointTimes::Line(std::string_view line) {
     }
     return;
   }
+  // Every line of a pass comes here: most are told apart by their first two bytes.
+  if (line.size() - at < 2 || line[at] != '<') {
+    return;
+  }
+  const std::string_view content = line.substr(at);
+  const char name = content[1];
   static constexpr std::string_view kNames[] = {"trkpt ", "rtept ", "wpt "};
   for (int kind = 0; kind < 3; ++kind) {
-    if (BeginsWithPointTag(line, at, kNames[kind])) {
+    if (name == kNames[kind][0] && BeginsWithPointTag(line, at, kNames[kind])) {
       // A point that ends on its line has no time child.
       in_point_ = !content.ends_with("/>");
       kind_ = static_cast<PointKind>(kind);
       return;
     }
   }
-  if (!in_point_ || content.size() < 2 || content[0] != '<') {
+  if (!in_point_) {
     return;
   }
   // The point's own time stands before its extensions and its end.
   static constexpr std::string_view kEnds[] = {"</trkpt", "</rtept", "</wpt"};
-  if (content.starts_with("<extensions") || content.starts_with(kEnds[static_cast<int>(kind_)])) {
+  if ((name == 'e' && content.starts_with("<extensions")) ||
+      (name == '/' && content.starts_with(kEnds[static_cast<int>(kind_)]))) {
     in_point_ = false;
     return;
   }
-  if (!content.starts_with(kTimeStart)) {
+  if (name != 't' || !content.starts_with(kTimeStart)) {
     return;
   }
   in_point_ = false;
@@ -161,20 +167,39 @@ void PointTimes::Line(std::string_view line) {
 }
 
 void PointTimes::Take(std::string_view text) {
+  const auto kind = static_cast<int>(kind_);
+  if (first_[kind]) {
+    // Read when asked for.
+    last_text_[kind].assign(text);
+    last_read_[kind] = false;
+    return;
+  }
   PointTime time;
   if (!ReadInstant(text, time.instant)) {
     return;
   }
   time.text = Trimmed(text);
-  const auto kind = static_cast<int>(kind_);
-  if (!first_[kind]) {
-    first_[kind] = time;
-  }
+  first_[kind] = time;
   if (kind_ != PointKind::kTrackPoint && !first_other_) {
     first_other_ = time;
     other_kind_ = kind_;
   }
   last_[kind] = std::move(time);
+}
+
+const std::optional<PointTime>& PointTimes::Last(PointKind kind) {
+  const auto k = static_cast<int>(kind);
+  if (!last_read_[k]) {
+    last_read_[k] = true;
+    PointTime time;
+    if (ReadInstant(last_text_[k], time.instant)) {
+      time.text = Trimmed(last_text_[k]);
+      last_[k] = std::move(time);
+    } else {
+      last_[k].reset();
+    }
+  }
+  return last_[k];
 }
 
 const std::optional<PointTime>& PointTimes::OrderingTime(PointKind& kind) const {

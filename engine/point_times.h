@@ -1,5 +1,7 @@
 #pragma once
 
+#include "track_names.h"
+
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -37,14 +39,15 @@ struct PointTime {
 class PointTimes {
  public:
   // Takes the next line, which begins a physical line; the pieces after it are passed over.
-  void Line(std::string_view line);
+  void Line(std::string_view line) { Line(line, ContentStart(line)); }
+  // The same for a line whose content begins at at (ContentStart()).
+  void Line(std::string_view line, std::size_t at);
 
   const std::optional<PointTime>& First(PointKind kind) const {
     return first_[static_cast<int>(kind)];
   }
-  const std::optional<PointTime>& Last(PointKind kind) const {
-    return last_[static_cast<int>(kind)];
-  }
+  // The last time of that kind of point; where it does not read as a time, none.
+  const std::optional<PointTime>& Last(PointKind kind);
   // The time that orders the input: its first track point's, else the first of a route point
   // or a waypoint, whichever comes first; and the kind it is of.
   const std::optional<PointTime>& OrderingTime(PointKind& kind) const;
@@ -54,6 +57,10 @@ class PointTimes {
 
   std::optional<PointTime> first_[3];
   std::optional<PointTime> last_[3];
+  // The text of the last time of each kind, read as a time only when it is asked for: every
+  // point of an input has one.
+  std::string last_text_[3];
+  bool last_read_[3] = {true, true, true};
   std::optional<PointTime> first_other_;  // of a route point or a waypoint
   PointKind other_kind_ = PointKind::kWaypoint;
   bool in_point_ = false;

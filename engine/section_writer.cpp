@@ -76,13 +76,13 @@ bool MergeEngine::CopySectionLines(LineSource& input, SectionWalk& walk, Section
       counter.Marked(mark);
     }
     std::string_view line = input.Line();
-    if (times_in_hand_ != nullptr && line_start) [[unlikely]] {
-      times_in_hand_->Line(line);
-    }
-    if (tracks || counter.InPointParent()) {
+    if (tracks || counter.InPointParent() || times_in_hand_ != nullptr) {
       const std::size_t at = ContentStart(line);
       if (line_start) {
         counter.LineStart(line, at);
+        if (times_in_hand_ != nullptr) [[unlikely]] {
+          times_in_hand_->Line(line, at);
+        }
       }
       if (tracks) {
         line = WithUnnamedTrackNameAt(line, at, track_counter_, renamed);
