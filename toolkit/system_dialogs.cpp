@@ -28,6 +28,11 @@ QStringList NameFilters(const TOpenSaveDialog::TData& data) {
 }
 
 void ApplySettings(QFileDialog& dialog, const TOpenSaveDialog::TData& data) {
+  // The usual title, given as if chosen: a platform's own dialog (GTK's) gets only a title that
+  // was set, and shows none otherwise.
+  dialog.setWindowTitle(dialog.acceptMode() == QFileDialog::AcceptOpen
+                            ? QFileDialog::tr("Open")
+                            : QFileDialog::tr("Save As"));
   // Before the filters are set, which Qt's dialog shows as they are at that moment.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   const QStringList filters = NameFilters(data);
