@@ -151,6 +151,7 @@ def main():
     merge = args.merge
     engine = os.path.join(args.bin_dir, "geoplait-bench-merge")
     copier = os.path.join(args.bin_dir, "geoplait-line-copier")
+    block_copier = os.path.join(args.bin_dir, "geoplait-block-copier")
 
     pair = [os.path.join(data, "pair-1.gpx"), os.path.join(data, "pair-2.gpx")]
     nobounds = [os.path.join(data, "nobounds-1.gpx"), os.path.join(data, "nobounds-2.gpx")]
@@ -196,6 +197,13 @@ def main():
     compare("2 x 100 MB, bounds line", pair, "cat (1 read, 1 write)", cat_once, 1.5)
     compare("2 x 100 MB, bounds line", pair, "dd (1 read, 1 write, 128 KiB)", dd_once, None)
     compare("2 x 100 MB, no bounds line", nobounds, "cat (3 reads, 1 write)", cat_three, 3.0)
+    # The floor of a merge of lines: every byte read, every line end found, every byte written.
+    def block_copy(paths):
+        return [block_copier, out, *paths]
+    compare("2 x 100 MB, bounds line", pair, "block copier (read, memchr, write)", block_copy,
+            1.5)
+    compare("2 x 100 MB, no bounds line", nobounds, "block copier (read, memchr, write)",
+            block_copy, 2.5)
     compare("200 x 0.5 MB, bounds line", many, "cat (1 read, 1 write)", cat_once, None)
 
     # The merge's shapes, against the plain merge of the same inputs.
