@@ -2,13 +2,13 @@
 
 #include "track_names.h"
 
+#include <cstring>
+
 namespace geoplait {
 namespace {
 
 constexpr std::string_view kTimeStart = "<time>";
 constexpr std::string_view kTimeEnd = "</time>";
-// Longer than any time: a time element that goes on past this is no time.
-constexpr std::size_t kLongestTime = 128;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -133,14 +133,13 @@ void PointTimes::Line(std::string_view line, std::size_t at) {
   }
   const std::string_view content = line.substr(at);
   const char name = content[1];
+  const int kind = name == 't' ? 0 : name == 'r' ? 1 : name == 'w' ? 2 : -1;
   static constexpr std::string_view kNames[] = {"trkpt ", "rtept ", "wpt "};
-  for (int kind = 0; kind < 3; ++kind) {
-    if (name == kNames[kind][0] && BeginsWithPointTag(line, at, kNames[kind])) {
-      // A point that ends on its line has no time child.
-      in_point_ = !content.ends_with("/>");
-      kind_ = static_cast<PointKind>(kind);
-      return;
-    }
+  if (kind >= 0 && BeginsWithPointTag(line, at, kNames[kind])) {
+    // A point that ends on its line has no time child.
+    in_point_ = !content.ends_with("/>");
+    kind_ = static_cast<PointKind>(kind);
+    return;
   }
   if (!in_point_) {
     return;
@@ -157,7 +156,9 @@ void PointTimes::Line(std::string_view line, std::size_t at) {
   }
   in_point_ = false;
   const std::string_view rest = content.substr(kTimeStart.size());
-  const std::size_t end = rest.find(kTimeEnd);
+  // Mostly the time's end tag ends the line.
+  const std::size_t end =
+      rest.ends_with(kTimeEnd) ? rest.size() - kTimeEnd.size() : rest.find(kTimeEnd);
   if (end != std::string_view::npos) {
     Take(rest.substr(0, end));
   } else if (rest.size() <= kLongestTime) {
@@ -170,8 +171,11 @@ void PointTimes::Take(std::string_view text) {
   const auto kind = static_cast<int>(kind_);
   if (first_[kind]) {
     // Read when asked for.
-    last_text_[kind].assign(text);
-    last_read_[kind] = false;
+    if (text.size() <= kLongestTime) {
+      std::memcpy(last_text_[kind], text.data(), text.size());
+      last_size_[kind] = text.size();
+      last_read_[kind] = false;
+    }
     return;
   }
   PointTime time;
@@ -192,8 +196,9 @@ const std::optional<PointTime>& PointTimes::Last(PointKind kind) {
   if (!last_read_[k]) {
     last_read_[k] = true;
     PointTime time;
-    if (ReadInstant(last_text_[k], time.instant)) {
-      time.text = Trimmed(last_text_[k]);
+    const std::string_view text(last_text_[k], last_size_[k]);
+    if (ReadInstant(text, time.instant)) {
+      time.text = Trimmed(text);
       last_[k] = std::move(time);
     } else {
       last_[k].reset();

@@ -24,6 +24,9 @@ struct Instant {
 // dropped.
 bool ReadInstant(std::string_view text, Instant& instant);
 
+// Longer than any time: a time element that goes on past this is no time.
+inline constexpr std::size_t kLongestTime = 128;
+
 // The kinds of point whose times order the inputs, the first that has one deciding.
 enum class PointKind { kTrackPoint, kRoutePoint, kWaypoint };
 
@@ -58,8 +61,9 @@ class PointTimes {
   std::optional<PointTime> first_[3];
   std::optional<PointTime> last_[3];
   // The text of the last time of each kind, read as a time only when it is asked for: every
-  // point of an input has one.
-  std::string last_text_[3];
+  // point of an input has one. Longer texts are no times (kLongestTime).
+  char last_text_[3][kLongestTime];
+  std::size_t last_size_[3] = {};
   bool last_read_[3] = {true, true, true};
   std::optional<PointTime> first_other_;  // of a route point or a waypoint
   PointKind other_kind_ = PointKind::kWaypoint;
