@@ -1,5 +1,7 @@
 #include "number_reading.h"
 
+#include "byte_classes.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -13,10 +15,6 @@ namespace {
 // The arithmetic is done in x87 extended precision; merged files depend on its rounding.
 static_assert(std::numeric_limits<long double>::digits == 64,
               "long double must be the x87 extended format with a 64-bit mantissa");
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -54,7 +52,7 @@ long double PowerOfTen(int exponent) {
 
 void ReadNumber(std::string_view text, double& value) {
   std::size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) {
+  while (i < text.size() && IsCSpace(text[i])) {
     ++i;
   }
   if (i == text.size()) {

@@ -1,5 +1,6 @@
 #include "point_times.h"
 
+#include "byte_classes.h"
 #include "track_names.h"
 
 #include <cstring>
@@ -9,10 +10,6 @@ namespace {
 
 constexpr std::string_view kTimeStart = "<time>";
 constexpr std::string_view kTimeEnd = "</time>";
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 // Reads count digits at at into value.
 bool Digits(std::string_view text, std::size_t& at, int count, std::int64_t& value) {
@@ -52,10 +49,10 @@ int DaysInMonth(std::int64_t year, std::int64_t month) {
 }
 
 std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) {
+  while (!text.empty() && IsXmlSpace(text.front())) {
     text.remove_prefix(1);
   }
-  while (!text.empty() && IsBlank(text.back())) {
+  while (!text.empty() && IsXmlSpace(text.back())) {
     text.remove_suffix(1);
   }
   return text;

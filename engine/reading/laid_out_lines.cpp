@@ -1,5 +1,6 @@
 #include "laid_out_lines.h"
 
+#include "byte_classes.h"
 #include "byte_search.h"
 #include "gpx_sections.h"
 #include "line_source.h"
@@ -44,10 +45,6 @@ namespace {
 
 const char* Find(const char* from, const char* end, char c) {
   return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
 }
 
 // Where the bytes that the check looks at stand in the first 64 bytes of a line: bit i for
@@ -239,11 +236,6 @@ bool AttributesArePlain(const char* line, int from, int to) {
   return length > 0;
 }
 
-// A gpx element inside the root is the re-layout's to refuse.
-[[gnu::always_inline]] inline bool IsRootName(const char* name, std::size_t length) {
-  return length == 3 && name[0] == 'g' && name[1] == 'p' && name[2] == 'x';
-}
-
 // Whether a start or empty-element tag from tag to its '>' at end is well-formed for a reader
 // of namespaces where it stands, with the prefixes it declares bound for the element it opens:
 // as the re-layout judges it, which tells why where it is not. A tag without a colon needs no
@@ -335,7 +327,9 @@ bool AttributesArePlain(const char* line, int from, int to) {
     const char* name_end = blanks != 0 ? line + __builtin_ctzll(blanks) : tag_end;
     name_end = std::min(name_end, tag_end - (empty_element ? 1 : 0));
     const std::size_t length = static_cast<std::size_t>(name_end - name);
-    if (!IsPlainName(name, length) || IsRootName(name, length) || *name_end == '\t' ||
+    // A gpx element inside the root is the re-layout's to refuse.
+    if (!IsPlainName(name, length) || IsGpxName(std::string_view(name, length)) ||
+        *name_end == '\t' ||
         (name_end < tag_end - (empty_element ? 1 : 0) &&
          !ShortAttributesArePlain(line, static_cast<int>(name_end - line),
                                   static_cast<int>(tag_end - line), m.blank)) ||
@@ -350,7 +344,7 @@ bool AttributesArePlain(const char* line, int from, int to) {
     return false;
   }
   const std::size_t length = static_cast<std::size_t>(n - last_lt - 3);
-  if (!IsPlainName(name, length) || IsRootName(name, length) ||
+  if (!IsPlainName(name, length) || IsGpxName(std::string_view(name, length)) ||
       !SameBytes(name, line + last_lt + 2, length)) {
     return false;
   }
@@ -370,7 +364,7 @@ bool AttributesArePlain(const char* line, int from, int to) {
 bool TakeLine(const char* line, const char* end, ElementStack& stack, bool& closes_root) {
   const int n = static_cast<int>(end - line);
   const char* p = line;
-  while (p < end && IsBlank(*p)) {
+  while (p < end && IsLineBlank(*p)) {
     ++p;
   }
   const char* const first_lt = p < end ? Find(p, end, '<') : nullptr;
@@ -403,12 +397,13 @@ bool TakeLine(const char* line, const char* end, ElementStack& stack, bool& clos
       return false;
     }
     const char* name_end = name;
-    while (name_end < tag_end && !IsBlank(*name_end)) {
+    while (name_end < tag_end && !IsLineBlank(*name_end)) {
       ++name_end;
     }
     name_end = std::min(name_end, tag_end - (empty_element ? 1 : 0));
     const std::size_t length = static_cast<std::size_t>(name_end - name);
-    if (!IsPlainName(name, length) || IsRootName(name, length) || *name_end == '\t' ||
+    if (!IsPlainName(name, length) || IsGpxName(std::string_view(name, length)) ||
+        *name_end == '\t' ||
         (name_end < tag_end - (empty_element ? 1 : 0) &&
          !AttributesArePlain(line, static_cast<int>(name_end - line),
                              static_cast<int>(tag_end - line))) ||
@@ -421,7 +416,7 @@ bool TakeLine(const char* line, const char* end, ElementStack& stack, bool& clos
     return false;
   }
   const std::size_t length = static_cast<std::size_t>(end - last_lt - 3);
-  if (!IsPlainName(name, length) || IsRootName(name, length) ||
+  if (!IsPlainName(name, length) || IsGpxName(std::string_view(name, length)) ||
       std::memcmp(name, last_lt + 2, length) != 0) {
     return false;
   }
@@ -442,7 +437,7 @@ constexpr std::string_view kExtensionsName = "extensions";
 // The line's bytes from its first that is not a blank.
 std::string_view Content(const char* line, int n) {
   int p = 0;
-  while (p < n && IsBlank(line[p])) {
+  while (p < n && IsLineBlank(line[p])) {
     ++p;
   }
   return std::string_view(line + p, static_cast<std::size_t>(n - p));
@@ -461,7 +456,7 @@ bool IsPlainAtRootLevel(const char* line, int n, std::size_t depth) {
     const std::string_view tag = content.substr(0, 1 + kExtensionsName.size() + 1);
     const bool extensions = tag.size() == 1 + kExtensionsName.size() + 1 && tag[0] == '<' &&
                             tag.substr(1, kExtensionsName.size()) == kExtensionsName &&
-                            (IsBlank(tag.back()) || tag.back() == '>' || tag.back() == '/');
+                            (IsLineBlank(tag.back()) || tag.back() == '>' || tag.back() == '/');
     return !extensions || content == "<extensions>" || content == "<extensions/>";
   }
   return !content.ends_with("</extensions>") || content == "</extensions>";
@@ -475,7 +470,7 @@ std::string_view StartTagName(std::string_view content) {
     return {};
   }
   std::size_t end = 1;
-  while (end < content.size() && !IsBlank(content[end]) && content[end] != '>' &&
+  while (end < content.size() && !IsLineBlank(content[end]) && content[end] != '>' &&
          content[end] != '/') {
     ++end;
   }
@@ -498,7 +493,7 @@ std::string_view StartTagName(std::string_view content) {
       _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')))));
   p = __builtin_ctz(~blanks);
 #endif
-  while (p < n && IsBlank(line[p])) {
+  while (p < n && IsLineBlank(line[p])) {
     ++p;
   }
   if (n - p < 2 || line[p] != '<' || line[p + 1] == '/' || line[p + 1] == '!' ||

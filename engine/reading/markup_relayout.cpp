@@ -1,5 +1,6 @@
 #include "markup_relayout.h"
 
+#include "byte_classes.h"
 #include "encoding.h"
 #include "gpx_sections.h"
 #include "line_test_guard.h"
@@ -13,10 +14,6 @@
 namespace geoplait {
 namespace {
 
-[[gnu::always_inline]] inline bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 // A line feed inside a tag becomes a blank, as attribute values read it anyway.
 std::string OnOneLine(std::string_view text) {
   std::string line(text);
@@ -27,7 +24,7 @@ std::string OnOneLine(std::string_view text) {
 // The name of a start or empty-element tag as it is written.
 std::string_view TagName(std::string_view tag) {
   std::size_t end = 1;
-  while (end < tag.size() && !IsBlank(tag[end]) && tag[end] != '/' && tag[end] != '>') {
+  while (end < tag.size() && !IsXmlSpace(tag[end]) && tag[end] != '/' && tag[end] != '>') {
     ++end;
   }
   return tag.substr(1, end - 1);
@@ -56,7 +53,7 @@ bool IsKeyed(std::string_view tag, std::size_t name_end) {
     if (tag[i] == '>' || tag[i] == '/') {
       return true;
     }
-    while (i < tag.size() && !IsBlank(tag[i]) && tag[i] != '=' && tag[i] != '>') {
+    while (i < tag.size() && !IsXmlSpace(tag[i]) && tag[i] != '=' && tag[i] != '>') {
       ++i;
     }
     if (i + 1 >= tag.size() || tag[i] != '=' || tag[i + 1] != '"') {
@@ -108,7 +105,7 @@ bool IsXmlDeclaration(std::string_view text) {
   std::string_view rest = text.substr(kOpen.size(), text.size() - kOpen.size() - kClose.size());
   const auto blanks = [&rest] {
     std::size_t n = 0;
-    while (n < rest.size() && IsBlank(rest[n])) {
+    while (n < rest.size() && IsXmlSpace(rest[n])) {
       ++n;
     }
     rest.remove_prefix(n);

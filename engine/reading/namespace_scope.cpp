@@ -1,5 +1,6 @@
 #include "namespace_scope.h"
 
+#include "byte_classes.h"
 #include "tag_attributes.h"
 
 #include <algorithm>
@@ -12,10 +13,6 @@ namespace {
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 constexpr std::string_view kDeclaration = "xmlns:";
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 // The prefix of a qualified name, empty for one without; false for a name that is not one
 // (an empty prefix or local part, or two colons).
@@ -40,7 +37,7 @@ std::string TakeTagNamespaces(std::string_view tag, std::size_t depth, ElementSt
                               bool root, bool& limit) {
   limit = false;
   std::size_t name_end = 1;
-  while (name_end < tag.size() && !IsBlank(tag[name_end]) && tag[name_end] != '/' &&
+  while (name_end < tag.size() && !IsXmlSpace(tag[name_end]) && tag[name_end] != '/' &&
          tag[name_end] != '>') {
     ++name_end;
   }

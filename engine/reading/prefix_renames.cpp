@@ -1,13 +1,11 @@
 #include "prefix_renames.h"
 
+#include "byte_classes.h"
+
 #include <algorithm>
 
 namespace geoplait {
 namespace {
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 // Found by halving: an input may rename thousands of prefixes.
 const PrefixRename* RenameOf(std::string_view prefix, const PrefixRenames& renames) {
@@ -44,7 +42,8 @@ bool RenamePrefixes(std::string_view tag, const PrefixRenames& renames, std::str
   std::size_t i = tag.starts_with("</") ? 2 : 1;
   const auto name_end = [&](std::size_t from) {
     std::size_t k = from;
-    while (k < tag.size() && !IsBlank(tag[k]) && tag[k] != '=' && tag[k] != '/' && tag[k] != '>') {
+    while (k < tag.size() && !IsXmlSpace(tag[k]) && tag[k] != '=' && tag[k] != '/' &&
+           tag[k] != '>') {
       ++k;
     }
     return k;
@@ -55,7 +54,7 @@ bool RenamePrefixes(std::string_view tag, const PrefixRenames& renames, std::str
   }
   i = end;
   while (i < tag.size()) {
-    while (i < tag.size() && IsBlank(tag[i])) {
+    while (i < tag.size() && IsXmlSpace(tag[i])) {
       ++i;
     }
     if (i >= tag.size() || tag[i] == '/' || tag[i] == '>') {

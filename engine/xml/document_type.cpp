@@ -1,15 +1,12 @@
 #include "document_type.h"
 
+#include "byte_classes.h"
 #include "references.h"
 
 namespace geoplait {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 // Bytes of names; those of other characters than ASCII are taken as the encoding gives them.
 bool IsNameStart(char c) {
@@ -27,7 +24,7 @@ bool IsPublicIdByte(char c, char quote) {
 }
 
 std::size_t SkipBlanks(std::string_view text, std::size_t i) {
-  while (i < text.size() && IsBlank(text[i])) {
+  while (i < text.size() && IsXmlSpace(text[i])) {
     ++i;
   }
   return i;
@@ -190,7 +187,7 @@ bool DocumentType::ReadSubset(std::string_view text, std::size_t& i) {
       if (target.empty() || end == npos ||
           (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
            (target[2] | 0x20) == 'l') ||
-          (end != name_end && !IsBlank(text[name_end]))) {
+          (end != name_end && !IsXmlSpace(text[name_end]))) {
         return Fail(i,
                     "a processing instruction in the internal subset is not written as XML "
                     "writes one");

@@ -1,5 +1,6 @@
 #include "markup_lexer.h"
 
+#include "byte_classes.h"
 #include "byte_search.h"
 #include "references.h"
 #include "tag_attributes.h"
@@ -15,13 +16,9 @@ constexpr std::size_t npos = std::string_view::npos;
 constexpr const char* kNotAReference =
     "a \"&\" does not begin a reference that XML knows, such as \"&amp;\"";
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 std::size_t NameEnd(std::string_view text, std::size_t from) {
   std::size_t i = from;
-  while (i < text.size() && !IsBlank(text[i]) && text[i] != '/' && text[i] != '>' &&
+  while (i < text.size() && !IsXmlSpace(text[i]) && text[i] != '/' && text[i] != '>' &&
          text[i] != '?') {
     ++i;
   }
@@ -358,7 +355,7 @@ std::size_t MarkupLexer::ScanOpening(std::string_view chunk) {
             "document type");
         return npos;
       }
-    } else if (IsBlank(c) || c == '>' || c == '<' || c == '=' || c == '"' || c == '\'') {
+    } else if (IsXmlSpace(c) || c == '>' || c == '<' || c == '=' || c == '"' || c == '\'') {
       CountLines(chunk.substr(0, i));
       Fail("a '<' begins no tag");
       return npos;
@@ -598,7 +595,7 @@ MarkupLexer::Result MarkupLexer::Finish(std::string_view text, MarkupToken& toke
       token.kind = MarkupKind::kEndTag;
       token.name = text.substr(2, name_end - 2);
       std::size_t i = name_end;
-      while (i < text.size() && IsBlank(text[i])) {
+      while (i < text.size() && IsXmlSpace(text[i])) {
         ++i;
       }
       if (token.name.empty()) {
