@@ -14,84 +14,6 @@
 namespace geoplait {
 namespace {
 
-// A line feed inside a tag becomes a blank, as attribute values read it anyway.
-std::string OnOneLine(std::string_view text) {
-  std::string line(text);
-  std::replace(line.begin(), line.end(), '\n', ' ');
-  return line;
-}
-
-// The name of a start or empty-element tag as it is written.
-std::string_view TagName(std::string_view tag) {
-  std::size_t end = 1;
-  while (end < tag.size() && !IsXmlSpace(tag[end]) && tag[end] != '/' && tag[end] != '>') {
-    ++end;
-  }
-  return tag.substr(1, end - 1);
-}
-
-// The attributes of a start or empty-element tag, after its name. False for a tag that the
-// lexer would not have let through.
-bool ReadAttributes(std::string_view tag, std::size_t name_end, std::vector<TagAttribute>& out) {
-  return ForEachAttribute(tag, name_end,
-                          [&](const TagAttribute& attribute) { out.push_back(attribute); });
-}
-
-// Whether every attribute stands as name="value" after a blank, as the passes read keys.
-bool IsKeyed(std::string_view tag, std::size_t name_end) {
-  std::size_t i = name_end;
-  if (i < tag.size() && tag[i] != ' ' && tag[i] != '>' && tag[i] != '/') {
-    return false;
-  }
-  for (;;) {
-    while (i < tag.size() && (tag[i] == ' ' || tag[i] == '\t')) {
-      ++i;
-    }
-    if (i >= tag.size()) {
-      return false;
-    }
-    if (tag[i] == '>' || tag[i] == '/') {
-      return true;
-    }
-    while (i < tag.size() && !IsXmlSpace(tag[i]) && tag[i] != '=' && tag[i] != '>') {
-      ++i;
-    }
-    if (i + 1 >= tag.size() || tag[i] != '=' || tag[i + 1] != '"') {
-      return false;
-    }
-    const std::size_t close = tag.find('"', i + 2);
-    if (close == std::string_view::npos) {
-      return false;
-    }
-    i = close + 1;
-  }
-}
-
-// The tag with its attributes as name="value", one blank apart.
-std::string Keyed(std::string_view tag, std::string_view name, bool empty_element) {
-  std::vector<TagAttribute> attributes;
-  if (!ReadAttributes(tag, 1 + name.size(), attributes)) {
-    return std::string(tag);
-  }
-  std::string keyed = "<";
-  keyed += name;
-  for (const TagAttribute& attribute : attributes) {
-    keyed += ' ';
-    keyed += attribute.name;
-    keyed += "=\"";
-    for (const char c : attribute.value) {
-      if (c == '"') {
-        keyed += "&quot;";
-      } else {
-        keyed += c;
-      }
-    }
-    keyed += '"';
-  }
-  keyed += empty_element ? "/>" : ">";
-  return keyed;
-}
-
 // Whether text is an XML declaration as XML writes it: a version, then an encoding name and
 // a standalone flag if any, in this order. A reader refuses a merged file that begins with any
 // other, and reads its encoding from it.
@@ -159,9 +81,7 @@ bool IsXmlDeclaration(std::string_view text) {
 }  // namespace
 
 MarkupRelayout::MarkupRelayout(ElementStack& stack, PrefixRenames renames)
-    : stack_(stack), renames_(std::move(renames)) {
-  SortRenames(renames_);
-}
+    : stack_(stack), forms_(std::move(renames)) {}
 
 bool MarkupRelayout::Fail(int line, std::string what) {
   problem_ = "is not well-formed XML: " + what;
@@ -179,118 +99,6 @@ bool MarkupRelayout::TakeInGeneral(const MarkupToken& token, MadeLines& lines) {
       return TakeAfterRoot(token);
   }
   return false;
-}
-
-std::string_view MarkupRelayout::TagInGeneral(const MarkupToken& token, bool& modified) {
-  std::string_view tag = token.text;
-  modified = false;
-  if (token.has_line_feed) {
-    tag_ = OnOneLine(tag);
-    tag = tag_;
-    modified = true;
-  }
-  if (!renames_.empty() && RenamePrefixes(tag, renames_, renamed_)) {
-    tag = renamed_;
-  }
-  if (token.kind == MarkupKind::kEndTag) {
-    return tag;
-  }
-  // Named as the passes will read it, a dropped prefix gone.
-  const std::string_view name = TagName(tag);
-  if (IsPointOrBounds(name) && !IsKeyed(tag, 1 + name.size())) {
-    keyed_ = Keyed(tag, name, token.kind == MarkupKind::kEmptyElementTag);
-    tag = keyed_;
-    modified = true;
-  }
-  return tag;
-}
-
-bool MarkupRelayout::HoldsOnlyDeclarations(std::string_view tag, std::size_t name_size) {
-  bool any = false;
-  bool only_declarations = true;
-  const bool read = ForEachAttribute(tag, 1 + name_size, [&](const TagAttribute& attribute) {
-    any = true;
-    only_declarations =
-        only_declarations && (attribute.name == "xmlns" || attribute.name.starts_with("xmlns:"));
-  });
-  return read && any && only_declarations;
-}
-
-std::string_view MarkupRelayout::WithDeclarationsForChildren(std::string_view tag, bool& modified) {
-  if (declarations_for_children_.empty() || stack_.Depth() != children_depth_) {
-    return tag;
-  }
-  // A track's start tag must be "<trk>" for the passes, so the namespaces it declares are
-  // declared on each of its children instead, but where a child declares the prefix itself.
-  const std::vector<NamespaceDeclaration> own = NamespaceDeclarations(tag);
-  std::string added;
-  for (const NamespaceDeclaration& declaration : declarations_for_children_) {
-    const bool declared_here =
-        std::any_of(own.begin(), own.end(),
-                    [&](const NamespaceDeclaration& d) { return d.prefix == declaration.prefix; });
-    if (!declared_here) {
-      added += ' ';
-      added += declaration.attribute;
-    }
-  }
-  if (added.empty()) {
-    return tag;
-  }
-  const std::size_t name_end = 1 + TagName(tag).size();
-  children_tag_.assign(tag.substr(0, name_end));
-  children_tag_ += added;
-  children_tag_ += tag.substr(name_end);
-  modified = true;
-  return children_tag_;
-}
-
-bool MarkupRelayout::TakeRootNamespace(std::string_view name, std::string& tag) {
-  const std::size_t colon = name.find(':');
-  const std::string_view prefix = colon == std::string_view::npos ? "" : name.substr(0, colon);
-  if (name.substr(prefix.empty() ? 0 : colon + 1) != "gpx") {
-    return false;
-  }
-  const std::vector<NamespaceDeclaration> declarations = NamespaceDeclarations(tag);
-  const auto declared = [&](std::string_view p) -> const NamespaceDeclaration* {
-    for (const NamespaceDeclaration& declaration : declarations) {
-      if (declaration.prefix == p) {
-        return &declaration;
-      }
-    }
-    return nullptr;
-  };
-  const NamespaceDeclaration* const default_namespace = declared("");
-  const NamespaceDeclaration* const own = declared(prefix);
-  if (!prefix.empty() &&
-      (own == nullptr || (default_namespace != nullptr && default_namespace->name != own->name))) {
-    // Unprefixed, the elements would move into another namespace.
-    return false;
-  }
-  if (own == nullptr || own->name.empty()) {
-    return true;
-  }
-  // Generic XML libraries write the GPX elements with a prefix of their own (<ns0:gpx>,
-  // <ns0:trk>) where the passes know them unprefixed: every prefix of the root's namespace is
-  // dropped from element names, which keeps them there once it is the default namespace.
-  for (const NamespaceDeclaration& declaration : declarations) {
-    if (declaration.prefix.empty() || declaration.name != own->name) {
-      continue;
-    }
-    std::erase_if(renames_, [&](const PrefixRename& r) { return r.from == declaration.prefix; });
-    renames_.push_back({declaration.prefix, ""});
-  }
-  SortRenames(renames_);
-  if (!prefix.empty()) {
-    std::string renamed;
-    RenamePrefixes(tag, renames_, renamed);
-    if (default_namespace == nullptr) {
-      // xmlns:ns0="…" as xmlns="…": the value as written.
-      const std::size_t value = own->attribute.find('=');
-      renamed.insert(4, " xmlns" + own->attribute.substr(value));
-    }
-    tag = std::move(renamed);
-  }
-  return true;
 }
 
 bool MarkupRelayout::TakeProlog(const MarkupToken& token, MadeLines& lines) {
@@ -332,7 +140,7 @@ bool MarkupRelayout::TakeProlog(const MarkupToken& token, MadeLines& lines) {
       break;
   }
   std::string root_tag = OnOneLine(token.text);
-  if (!TakeRootNamespace(token.name, root_tag)) {
+  if (!forms_.TakeRootNamespace(token.name, root_tag)) {
     problem_ = "This file is not a GPX file: its root element is <" + std::string(token.name) +
                ">, not <gpx>.";
     problem_line_ = 0;
@@ -383,7 +191,7 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
       TakeText(token.text, lines);
       return true;
     case MarkupKind::kStartTag: {
-      std::string_view tag = Tag(token, modified);
+      std::string_view tag = forms_.Tag(token, modified);
       const std::string_view name = TagName(tag);
       if (name == "gpx") {
         // Its end tag, alone on a line, would end the input for the passes.
@@ -397,7 +205,7 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
       if (stack_.Depth() == 1) {
         return TakeRootChild(token, tag, modified, lines);
       }
-      tag = WithDeclarationsForChildren(tag, modified);
+      tag = forms_.WithDeclarationsForChildren(tag, stack_.Depth(), modified);
       StartUnit(tag, Unit::kOpenStart, stack_.Depth(), modified, false, lines);
       MarkTrackPart(token.name, false, lines);
       if (!stack_.Push(token.name)) {
@@ -406,15 +214,15 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
       return true;
     }
     case MarkupKind::kEmptyElementTag: {
-      const std::string_view tag = Tag(token, modified);
+      const std::string_view tag = forms_.Tag(token, modified);
       if (!TakeNamespaces(token, false)) {
         return false;
       }
       if (stack_.Depth() == 1) {
         return TakeRootChild(token, tag, modified, lines);
       }
-      StartUnit(WithDeclarationsForChildren(tag, modified), Unit::kComplete, stack_.Depth(),
-                modified, false, lines);
+      StartUnit(forms_.WithDeclarationsForChildren(tag, stack_.Depth(), modified), Unit::kComplete,
+                stack_.Depth(), modified, false, lines);
       MarkTrackPart(token.name, true, lines);
       return true;
     }
@@ -423,9 +231,7 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
         return Fail(token.line, "the end tag </" + std::string(token.name) + "> closes <" +
                                     std::string(stack_.Top()) + ">");
       }
-      if (!declarations_for_children_.empty() && stack_.Depth() == children_depth_) {
-        declarations_for_children_.clear();
-      }
+      forms_.EndOfElementAt(stack_.Depth());
       if (stack_.Depth() == 1) {
         FinishUnit(lines);
         stack_.Pop();
@@ -439,7 +245,7 @@ bool MarkupRelayout::TakeBodyInGeneral(const MarkupToken& token, MadeLines& line
         return true;
       }
       const bool ends_segment = stack_.Depth() == 3 && stack_.InSegment();
-      TakeEndTag(Tag(token, modified), modified, lines);
+      TakeEndTag(forms_.Tag(token, modified), modified, lines);
       if (ends_segment) {
         lines.MarkOpenLineSegmentEnd(stack_.MarksSegmentChildren());
         stack_.SetInSegment(false);
@@ -504,9 +310,9 @@ bool MarkupRelayout::TakeRootChild(const MarkupToken& token, std::string_view ta
     const std::size_t name_end = 1 + name.size();
     const bool attributes = tag.size() > name_end + (empty ? 2 : 1);
     if (!empty && attributes) {
-      declarations_for_children_ = NamespaceDeclarations(tag);
+      forms_.SetDeclarationsForChildren(NamespaceDeclarations(tag), 2);
       std::size_t bytes = 0;
-      for (const NamespaceDeclaration& declaration : declarations_for_children_) {
+      for (const NamespaceDeclaration& declaration : forms_.DeclarationsForChildren()) {
         bytes += 1 + declaration.attribute.size();
       }
       if (bytes > kMostMovedDeclarations) {
@@ -516,7 +322,6 @@ bool MarkupRelayout::TakeRootChild(const MarkupToken& token, std::string_view ta
         problem_line_ = token.line;
         return false;
       }
-      children_depth_ = declarations_for_children_.empty() ? 0 : 2;
     }
     if (attributes) {
       tag = empty ? "<extensions/>" : "<extensions>";
@@ -540,7 +345,7 @@ bool MarkupRelayout::TakeRootChild(const MarkupToken& token, std::string_view ta
 
 void MarkupRelayout::TakeRootChildEnd(const MarkupToken& token, MadeLines& lines) {
   bool modified = false;
-  const std::string_view tag = Tag(token, modified);
+  const std::string_view tag = forms_.Tag(token, modified);
   if (stack_.OpenChild() == RootChild::kExtensions) {
     // On a line of its own, which the passes leave out, marked as the start tag is.
     StartUnit(tag, Unit::kComplete, 1, modified, false, lines);

@@ -7,6 +7,7 @@
 #include "namespace_merger.h"
 #include "point_tags.h"
 #include "prefix_renames.h"
+#include "tag_forms.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -50,7 +51,7 @@ class MarkupRelayout {
           return true;
         case MarkupKind::kStartTag:
           // The root's children begin and end sections: they are marked in general.
-          if (!NeedsTagWork(token) && !IsGpxName(token.name) && stack_.Depth() > 1) {
+          if (!forms_.NeedsWork(token) && !IsGpxName(token.name) && stack_.Depth() > 1) {
             StartUnit(token.text, Unit::kOpenStart, stack_.Depth(), false, false, lines);
             MarkTrackPart(token.name, false, lines);
             if (!stack_.Push(token.name)) {
@@ -61,7 +62,7 @@ class MarkupRelayout {
           break;
         case MarkupKind::kEndTag:
           // The end of a segment is marked, as a leaf's where its start tag is on its line.
-          if (!NeedsTagWork(token) && stack_.Depth() > (stack_.InSegment() ? 3 : 2) &&
+          if (!forms_.NeedsWork(token) && stack_.Depth() > (stack_.InSegment() ? 3 : 2) &&
               stack_.TopEquals(token.name)) {
             TakeEndTag(token.text, false, lines);
             return true;
@@ -87,9 +88,7 @@ class MarkupRelayout {
   // Whether the lines that follow may be taken as they stand: not where tags are renamed
   // (known once the gpx start tag has been taken), nor inside a track or the root's
   // extensions whose start tag declared namespaces.
-  bool LeavesLinesAsTheyStand() const {
-    return renames_.empty() && declarations_for_children_.empty();
-  }
+  bool LeavesLinesAsTheyStand() const { return forms_.LeavesTagsAsTheyStand(); }
   // The input's gpx start tag as it stands, on one line; empty until it has been taken.
   const std::string& GpxStartTag() const { return gpx_start_tag_; }
 
@@ -136,13 +135,6 @@ class MarkupRelayout {
   // Checks the prefixes of a start or empty-element tag, and binds those it declares
   // (TakeTagNamespaces()); false, having said why, when it is not namespace-well-formed.
   bool TakeNamespaces(const MarkupToken& token, bool root);
-  // Whether the root, named name, is a gpx element; drops the prefixes of its namespace from
-  // the names of this input's elements, and from tag, its start tag.
-  bool TakeRootNamespace(std::string_view name, std::string& tag);
-  // Whether every attribute of tag, from name_size on, is a namespace declaration.
-  static bool HoldsOnlyDeclarations(std::string_view tag, std::size_t name_size);
-  // tag, or a child of a track that declared namespaces with those declarations added.
-  std::string_view WithDeclarationsForChildren(std::string_view tag, bool& modified);
 
   void TakeText(std::string_view text, MadeLines& lines) {
     const bool ends_line = text.ends_with('\n');
@@ -245,39 +237,6 @@ class MarkupRelayout {
     unit_kind_ = Unit::kNone;
   }
   void EndLine(MadeLines& lines);
-  // Whether a tag needs more than to be copied: joined onto one line, keyed, or renamed.
-  [[gnu::always_inline]] bool NeedsTagWork(const MarkupToken& token) const {
-    return token.has_line_feed || !renames_.empty() || !declarations_for_children_.empty() ||
-           (token.kind != MarkupKind::kEndTag &&
-            ((IsPointOrBounds(token.name) && !LooksKeyed(token.text, token.name.size())) ||
-             // Prefixes, and declarations of them, are checked in general.
-             std::memchr(token.text.data(), ':', token.text.size()) != nullptr));
-  }
-  // A quick look at a point or bounds tag that the lexer has taken: whether every '=' stands
-  // straight after a name and before a '"', with no single quote about. A doubt goes to the
-  // exact reading (TagInGeneral()), which gives the same tag for one that passes here.
-  [[gnu::always_inline]] static bool LooksKeyed(std::string_view tag, std::size_t name_size) {
-    const char after_name = tag[1 + name_size];
-    if (after_name != ' ' && after_name != '>' && after_name != '/') {
-      return false;
-    }
-    for (std::size_t at = FindFirstOf(tag, '=', '\''); at != std::string_view::npos;) {
-      if (tag[at] == '\'' || tag[at + 1] != '"' || tag[at - 1] == ' ' || tag[at - 1] == '\t') {
-        return false;
-      }
-      const std::size_t next = FindFirstOf(tag.substr(at + 1), '=', '\'');
-      at = next == std::string_view::npos ? next : at + 1 + next;
-    }
-    return true;
-  }
-  // The tag as it goes on its line: on one line, keyed if it is a point or bounds tag, its
-  // prefixes renamed. modified says whether anything but renaming changed it. Valid until the
-  // next call.
-  std::string_view Tag(const MarkupToken& token, bool& modified) {
-    modified = false;
-    return NeedsTagWork(token) ? TagInGeneral(token, modified) : token.text;
-  }
-  std::string_view TagInGeneral(const MarkupToken& token, bool& modified);
   static bool IsBlankText(std::string_view text) {
     if (IsSpaces(text)) {
       return true;
@@ -319,7 +278,7 @@ class MarkupRelayout {
   bool Fail(int line, std::string what);
 
   ElementStack& stack_;
-  PrefixRenames renames_;
+  TagForms forms_;
   std::string merged_encoding_;
   Stage stage_ = Stage::kProlog;
   std::string byte_order_mark_;
@@ -351,16 +310,6 @@ class MarkupRelayout {
   std::string problem_;
   int problem_line_ = 0;
 
-  // Room for what a token becomes, kept from one token to the next.
-  std::string tag_;
-  std::string renamed_;
-  std::string keyed_;
-  std::string children_tag_;
-
-  // What the start tag of a track or of the root's extensions declared, for its children (at
-  // this depth).
-  std::vector<NamespaceDeclaration> declarations_for_children_;
-  std::size_t children_depth_ = 0;
   std::string guarded_;
 };
 

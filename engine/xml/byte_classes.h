@@ -36,8 +36,14 @@ inline constexpr std::array<std::uint8_t, 256> kByteClasses = byte_classes_detai
 constexpr bool IsOfClass(char c, ByteClass byte_class) {
   return (kByteClasses[static_cast<unsigned char>(c)] & byte_class) != 0;
 }
-constexpr bool IsXmlSpace(char c) { return IsOfClass(c, kXmlSpace); }
-constexpr bool IsLineBlank(char c) { return IsOfClass(c, kLineBlank); }
-constexpr bool IsCSpace(char c) { return IsOfClass(c, kCSpace); }
+constexpr bool IsXmlSpace(char c) {
+  return IsOfClass(c, kXmlSpace);
+}
+constexpr bool IsLineBlank(char c) {
+  return IsOfClass(c, kLineBlank);
+}
+constexpr bool IsCSpace(char c) {
+  return IsOfClass(c, kCSpace);
+}
 
 }  // namespace geoplait
