@@ -3,6 +3,7 @@
 #include "byte_classes.h"
 #include "byte_search.h"
 #include "gpx_sections.h"
+#include "line_masks.h"
 #include "line_source.h"
 #include "namespace_scope.h"
 #include "point_tags.h"
@@ -24,6 +25,7 @@ namespace {
   std::size_t i = from;
 #if defined(__SSE2__)
   // The padding behind the text may be read; what it holds is not looked at.
+  static_assert(16 <= ByteSource::kPadding);
   for (; i < size; i += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
     const int mask = _mm_movemask_epi8(StopsQuickCheck(chunk));
@@ -45,58 +47,6 @@ namespace {
 
 const char* Find(const char* from, const char* end, char c) {
   return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
-}
-
-// Where the bytes that the check looks at stand in the first 64 bytes of a line: bit i for
-// byte i. Most lines are shorter, and are checked from these and a few bytes of their own,
-// without a loop over their bytes; a longer one goes to TakeLine().
-//
-// The check needs no more: a '<' can stand neither in a text nor in an attribute value, so the
-// '<' of a line tell its tags, and a line that ends with '>' ends with a tag. A '>' inside a
-// value does not change which line a tag begins and ends on.
-struct LineMasks {
-  std::uint64_t control = 0;  // bytes that stop the quick check: the line's end among them
-  std::uint64_t lt = 0;
-  std::uint64_t blank = 0;  // blank or tab
-};
-
-#if defined(__SSE2__)
-[[gnu::always_inline]] inline std::uint64_t Bits(__m128i hits) {
-  return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)));
-}
-#endif
-
-// The masks of the bytes at text, up to the first control character; false when none comes
-// within 64 bytes.
-[[gnu::always_inline]] inline bool LoadMasks(const char* text, LineMasks& m) {
-#if defined(__SSE2__)
-  const __m128i tab = _mm_set1_epi8('\t');
-  const __m128i lt = _mm_set1_epi8('<');
-  const __m128i space = _mm_set1_epi8(' ');
-  for (int shift = 0; shift < 64; shift += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + shift));
-    const std::uint64_t control = Bits(StopsQuickCheck(x));
-    m.control |= control << shift;
-    m.lt |= Bits(_mm_cmpeq_epi8(x, lt)) << shift;
-    m.blank |= Bits(_mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, space))) << shift;
-    if (control != 0) {
-      return true;
-    }
-  }
-  return false;
-#else
-  for (int i = 0; i < 64; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const std::uint64_t bit = std::uint64_t{1} << i;
-    if (StopsQuickCheck(c)) {
-      m.control |= bit;
-      return true;
-    }
-    m.lt |= c == '<' ? bit : 0;
-    m.blank |= c == ' ' || c == '\t' ? bit : 0;
-  }
-  return false;
-#endif
 }
 
 // The bits from from (inclusive) on.

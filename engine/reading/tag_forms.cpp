@@ -115,7 +115,7 @@ std::string_view TagForms::TagInGeneral(const MarkupToken& token, bool& modified
 }
 
 std::string_view TagForms::WithDeclarationsForChildren(std::string_view tag, std::size_t depth,
-                                                        bool& modified) {
+                                                       bool& modified) {
   if (declarations_for_children_.empty() || depth != children_depth_) {
     return tag;
   }

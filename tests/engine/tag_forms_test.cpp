@@ -46,8 +46,8 @@ TEST(TagForms, EachTagTakesTheFormThePassesRead) {
       {"PointOverLinesJoinedAndKeyed", MarkupKind::kStartTag, "<rtept\nlat='1'\nlon='2'>",
        "<rtept lat=\"1\" lon=\"2\">", true},
       {"EndTagOverLinesJoined", MarkupKind::kEndTag, "</trk\n>", "</trk >", true},
-      {"OtherElementNotKeyed", MarkupKind::kEmptyElementTag, "<link href='x'/>",
-       "<link href='x'/>", false},
+      {"OtherElementNotKeyed", MarkupKind::kEmptyElementTag, "<link href='x'/>", "<link href='x'/>",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,10 +69,10 @@ TEST(TagForms, PrefixesAreRenamedAndTheRootsOwnDropped) {
   TagForms root_forms({});
   std::string root = "<ns0:gpx xmlns:ns0=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\">";
   ASSERT_TRUE(root_forms.TakeRootNamespace("ns0:gpx", root));
-  EXPECT_EQ(root, "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
-                  "xmlns:ns0=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\">");
-  EXPECT_EQ(root_forms.Tag(TagToken(MarkupKind::kEmptyElementTag,
-                                    "<ns0:trkpt lat='1' lon='2'/>"),
+  EXPECT_EQ(root,
+            "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+            "xmlns:ns0=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\">");
+  EXPECT_EQ(root_forms.Tag(TagToken(MarkupKind::kEmptyElementTag, "<ns0:trkpt lat='1' lon='2'/>"),
                            modified),
             "<trkpt lat=\"1\" lon=\"2\"/>");
   EXPECT_EQ(root_forms.Tag(TagToken(MarkupKind::kEndTag, "</ns0:trk>"), modified), "</trk>");
