@@ -151,7 +151,6 @@ def main():
     merge = args.merge
     engine = os.path.join(args.bin_dir, "geoplait-bench-merge")
     copier = os.path.join(args.bin_dir, "geoplait-line-copier")
-    block_copier = os.path.join(args.bin_dir, "geoplait-block-copier")
 
     pair = [os.path.join(data, "pair-1.gpx"), os.path.join(data, "pair-2.gpx")]
     nobounds = [os.path.join(data, "nobounds-1.gpx"), os.path.join(data, "nobounds-2.gpx")]
@@ -199,7 +198,7 @@ def main():
     compare("2 x 100 MB, no bounds line", nobounds, "cat (3 reads, 1 write)", cat_three, 3.0)
     # The floor of a merge of lines: every byte read, every line end found, every byte written.
     def block_copy(paths):
-        return [block_copier, out, *paths]
+        return [copier, "--blocks", out, *paths]
     compare("2 x 100 MB, bounds line", pair, "block copier (read, memchr, write)", block_copy,
             1.5)
     compare("2 x 100 MB, no bounds line", nobounds, "block copier (read, memchr, write)",

@@ -1,9 +1,14 @@
 #include "command_line.h"
 
+#include "utf8.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <getopt.h>
+#include <initializer_list>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace geoplait {
@@ -15,38 +20,39 @@ constexpr char kUsageLine[] = "Usage: geoplait-merge [OPTION]... -o OUTPUT INPUT
 bool IsNameText(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7F) {
+    const std::size_t length = Utf8CharLength(text, i);
+    if (length == 0 || c < 0x20 || c == 0x7F) {
       return false;
     }
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
-                               : c >= 0xE0 && c <= 0xEF ? 3
-                               : c >= 0xF0 && c <= 0xF4 ? 4
-                                                        : 0;
-    if (length == 0 || i + length > text.size()) {
-      return false;
-    }
-    std::uint32_t code = c & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) {
-        return false;
-      }
-      code = (code << 6) | (next & 0x3F);
-    }
-    // No overlong form, surrogate, character past U+10FFFF, or C1 control; nor what XML
-    // does not allow.
-    const std::uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF ||
-        (code >= 0x80 && code <= 0x9F) || code == 0xFFFE || code == 0xFFFF) {
+    // Nor a C1 control, nor what XML does not allow.
+    const std::uint32_t code = Utf8CodePoint(text, i, length);
+    if ((code >= 0x80 && code <= 0x9F) || code == 0xFFFE || code == 0xFFFF) {
       return false;
     }
     i += length;
   }
   return true;
+}
+
+// The value that text names among choices, an option's; none, with the problem, for a name
+// that is none of them.
+template <typename Value>
+std::optional<Value> ChosenValue(std::string_view option, std::string_view text,
+                                 std::initializer_list<std::pair<std::string_view, Value>> choices,
+                                 std::string& problem) {
+  std::string names;
+  std::size_t i = 0;
+  for (const auto& [name, value] : choices) {
+    if (name == text) {
+      return value;
+    }
+    names += i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ";
+    names += name;
+    ++i;
+  }
+  problem =
+      "invalid value '" + std::string(text) + "' for " + std::string(option) + ": choose " + names;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -81,6 +87,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   bool have_output = false;
   bool have_track_name = false;
   bool joins_or_orders = false;
+  std::string problem;
   bool null_separated = false;
   int lists = 0;
   int lists_from_standard_input = 0;
@@ -125,17 +132,16 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         request.relayout = false;
         break;
       case kTracks: {
-        const std::string_view value = optarg;
-        if (value == "keep") {
-          request.tracks = TrackJoin::kKeep;
-        } else if (value == "one") {
-          request.tracks = TrackJoin::kOne;
-        } else if (value == "one-segment") {
-          request.tracks = TrackJoin::kOneSegment;
-        } else {
-          return UsageError{"invalid value '" + std::string(value) +
-                            "' for --tracks: choose keep, one or one-segment"};
+        const std::optional<TrackJoin> tracks =
+            ChosenValue<TrackJoin>("--tracks", optarg,
+                                   {{"keep", TrackJoin::kKeep},
+                                    {"one", TrackJoin::kOne},
+                                    {"one-segment", TrackJoin::kOneSegment}},
+                                   problem);
+        if (!tracks) {
+          return UsageError{problem};
         }
+        request.tracks = *tracks;
         joins_or_orders = joins_or_orders || request.tracks != TrackJoin::kKeep;
         break;
       }
@@ -144,16 +150,14 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         have_track_name = true;
         break;
       case kOrder: {
-        const std::string_view value = optarg;
-        if (value == "given") {
-          request.order = InputOrder::kGiven;
-        } else if (value == "time") {
-          request.order = InputOrder::kTime;
-          joins_or_orders = true;
-        } else {
-          return UsageError{"invalid value '" + std::string(value) +
-                            "' for --order: choose given or time"};
+        const std::optional<InputOrder> order = ChosenValue<InputOrder>(
+            "--order", optarg, {{"given", InputOrder::kGiven}, {"time", InputOrder::kTime}},
+            problem);
+        if (!order) {
+          return UsageError{problem};
         }
+        request.order = *order;
+        joins_or_orders = joins_or_orders || request.order == InputOrder::kTime;
         break;
       }
       case kHelp:

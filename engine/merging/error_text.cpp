@@ -1,6 +1,7 @@
 #include "error_text.h"
 
 #include "byte_source.h"
+#include "utf8.h"
 
 #include <cerrno>
 #include <cstring>
@@ -42,38 +43,6 @@ constexpr ErrorTextRow kErrorTexts[] = {
     // The input opener's refusal of pipes and devices, which no pass could read again.
     {ESPIPE, "Not a regular file"},
 };
-
-// The length of the UTF-8 character that starts at text[at], or 0 when the bytes there are not
-// one (a stray continuation byte, an overlong form, a surrogate, a code point past U+10FFFF).
-std::size_t Utf8CharLength(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  std::size_t length = 0;
-  unsigned char low = 0x80;  // the range of the byte after the lead
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    low = lead == 0xE0 ? 0xA0 : 0x80;
-    high = lead == 0xED ? 0x9F : 0xBF;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    low = lead == 0xF0 ? 0x90 : 0x80;
-    high = lead == 0xF4 ? 0x8F : 0xBF;
-  } else {
-    return 0;
-  }
-  if (text.size() - at < length || byte(at + 1) < low || byte(at + 1) > high) {
-    return 0;
-  }
-  for (std::size_t i = at + 2; i < at + length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) {
-      return 0;
-    }
-  }
-  return length;
-}
 
 void AppendEscape(std::string& out, unsigned char c) {
   static constexpr char kHex[] = "0123456789ABCDEF";

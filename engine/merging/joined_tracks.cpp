@@ -1,7 +1,10 @@
 #include "element_counter.h"
+#include "encoding.h"
 #include "merge_engine.h"
 #include "track_names.h"
+#include "utf8.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,11 +24,10 @@ class TrackJoiner {
     kOther,         // in a child of the root other than a track, which goes after the track
   };
 
-  TrackJoiner(TrackJoin join, std::string name_line)
-      : join_(join), name_line_(std::move(name_line)) {}
+  TrackJoiner(TrackJoin how, std::string name) : join(how), name_line(std::move(name)) {}
 
-  TrackJoin join_;
-  std::string name_line_;     // the one track's name, as a line; empty: the first track's own
+  TrackJoin join;
+  std::string name_line;      // the one track's name, as a line; empty: the first track's own
   bool track_open = false;    // the one track's start tag is written
   bool segment_open = false;  // with kOneSegment, the one segment's start tag is written
   bool first_track = false;   // the track in hand is the first, whose children go in
@@ -49,23 +51,15 @@ bool IsNameChild(std::string_view line) {
           content[kName.size()] == '/');
 }
 
-bool IsUtf8(std::string_view encoding) {
-  std::string name;
-  for (const char c : encoding) {
-    if (c != '-' && c != '_') {
-      name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    }
-  }
-  return name == "UTF8";
-}
-
 // name, UTF-8, as the text of an element in a file in encoding: '&', '<' and '>' escaped, and
 // every other character than ASCII a character reference where the file is not in UTF-8.
 std::string ElementText(std::string_view name, std::string_view encoding) {
-  const bool utf8 = IsUtf8(encoding);
+  const bool utf8 = SameEncoding(encoding, "UTF-8");
   std::string text;
   for (std::size_t i = 0; i < name.size();) {
     const auto c = static_cast<unsigned char>(name[i]);
+    // A well-formed sequence: the command line checks the name.
+    const std::size_t length = std::max<std::size_t>(Utf8CharLength(name, i), 1);
     if (c == '&') {
       text += "&amp;";
     } else if (c == '<') {
@@ -73,22 +67,14 @@ std::string ElementText(std::string_view name, std::string_view encoding) {
     } else if (c == '>') {
       text += "&gt;";
     } else if (c < 0x80 || utf8) {
-      text += static_cast<char>(c);
+      text.append(name.substr(i, length));
     } else {
-      // A well-formed sequence: the command line checks the name.
-      const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-      std::uint32_t code = c & (0x7F >> length);
-      for (int k = 1; k < length && i + static_cast<std::size_t>(k) < name.size(); ++k) {
-        code = (code << 6) |
-               (static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]) & 0x3F);
-      }
       char reference[16];
-      std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(code));
+      std::snprintf(reference, sizeof reference, "&#x%X;",
+                    static_cast<unsigned>(Utf8CodePoint(name, i, length)));
       text += reference;
-      i += static_cast<std::size_t>(length);
-      continue;
     }
-    ++i;
+    i += length;
   }
   return text;
 }
@@ -156,7 +142,7 @@ bool MergeEngine::WriteJoinedTracks(OutputSink& out) {
 bool MergeEngine::CopyJoinedTrackLines(LineSource& input, SectionWalk& walk, TrackJoiner& joiner,
                                        OutputSink& out) {
   using Place = TrackJoiner::Place;
-  const bool one_segment = joiner.join_ == TrackJoin::kOneSegment;
+  const bool one_segment = joiner.join == TrackJoin::kOneSegment;
   std::string renamed;
   bool line_start = true;
   bool keep = false;       // the physical line in hand goes in
@@ -187,7 +173,7 @@ bool MergeEngine::CopyJoinedTrackLines(LineSource& input, SectionWalk& walk, Tra
         keep = joiner.first_track && !closes_child;
         if (joiner.first_track) {
           joiner.track_open = true;
-          name_next = !joiner.name_line_.empty();
+          name_next = !joiner.name_line.empty();
           // A first track that ends on its line gives the one track no more than its start.
           if (closes_child) {
             joiner.first_track = false;
@@ -228,7 +214,7 @@ bool MergeEngine::CopyJoinedTrackLines(LineSource& input, SectionWalk& walk, Tra
             // The first track's own children, before its points where they join into one
             // segment; but its name where the one track is named.
             joiner.keep_child = joiner.first_track && !(one_segment && joiner.segment_open) &&
-                                !(!joiner.name_line_.empty() && IsNameChild(line));
+                                !(!joiner.name_line.empty() && IsNameChild(line));
             keep = joiner.keep_child;
             break;
           case TrackPart::kOpensPoint:
@@ -258,7 +244,7 @@ bool MergeEngine::CopyJoinedTrackLines(LineSource& input, SectionWalk& walk, Tra
     }
     line_start = input.EndsPhysicalLine();
     if (keep) {
-      if (joiner.first_track && joiner.place == Place::kChild && joiner.name_line_.empty()) {
+      if (joiner.first_track && joiner.place == Place::kChild && joiner.name_line.empty()) {
         line = WithUnnamedTrackNameLaidOut(line, track_counter_, renamed);
       }
       if (!Emit(out, line, line_start)) {
@@ -267,7 +253,7 @@ bool MergeEngine::CopyJoinedTrackLines(LineSource& input, SectionWalk& walk, Tra
     }
     if (line_start && name_next) {
       name_next = false;
-      if (!Emit(out, joiner.name_line_)) {
+      if (!Emit(out, joiner.name_line)) {
         return false;
       }
     }

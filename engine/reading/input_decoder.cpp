@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,6 +21,19 @@ constexpr std::size_t kHeadSize = 1024;
 // stays in a block's size.
 constexpr std::size_t kConversionChunk = 32 * 1024;
 const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
+
+// Whether conversion, to UTF-8, gives back the ASCII text probe as it was; closes it.
+bool ConvertsToItself(iconv_t conversion, std::string probe) {
+  std::string converted(probe.size() * 4, '\0');
+  char* in = probe.data();
+  std::size_t in_left = probe.size();
+  char* out = converted.data();
+  std::size_t out_left = converted.size();
+  const std::size_t result = iconv(conversion, &in, &in_left, &out, &out_left);
+  iconv_close(conversion);
+  converted.resize(converted.size() - out_left);
+  return result != static_cast<std::size_t>(-1) && converted == probe;
+}
 
 // Whether the passes can read text in this encoding byte by byte: every ASCII character the
 // markup uses stands as its own byte, and no byte of another character looks like one.
@@ -51,15 +65,7 @@ bool ReadableAsBytes(const std::string& name) {
       probe += c;
     }
   }
-  std::string converted(probe.size() * 4, '\0');
-  char* in = probe.data();
-  std::size_t in_left = probe.size();
-  char* out = converted.data();
-  std::size_t out_left = converted.size();
-  const std::size_t result = iconv(probe_conversion, &in, &in_left, &out, &out_left);
-  iconv_close(probe_conversion);
-  converted.resize(converted.size() - out_left);
-  return result != static_cast<std::size_t>(-1) && converted == probe;
+  return ConvertsToItself(probe_conversion, std::move(probe));
 }
 
 // Whether the encoding writes the characters of an XML declaration as their ASCII bytes, as
@@ -71,15 +77,7 @@ bool WritesAsciiAsItself(const std::string& name) {
     return true;
   }
   std::string probe = "<?xml version=\"1.0\" encoding=\"\"?>";
-  std::string converted(probe.size() * 4, '\0');
-  char* in = probe.data();
-  std::size_t in_left = probe.size();
-  char* out = converted.data();
-  std::size_t out_left = converted.size();
-  const std::size_t result = iconv(conversion, &in, &in_left, &out, &out_left);
-  iconv_close(conversion);
-  converted.resize(converted.size() - out_left);
-  return result != static_cast<std::size_t>(-1) && converted == probe;
+  return ConvertsToItself(conversion, std::move(probe));
 }
 
 const char* FormName(DetectedEncoding::Form form) {

@@ -42,29 +42,25 @@ inline constexpr std::array<bool, 256> kNameBytes = [] {
 }
 #endif
 
-// Where the first of the bytes a, b, c and d stands in text, or npos. The re-layout looks
-// for the bytes that end a run of markup or text this way; most runs are a few dozen bytes.
-inline std::size_t FindFirstOf(std::string_view text, char a, char b, char c, char d) {
+// Where the first of the bytes given stands in text, or npos. The re-layout looks for the
+// bytes that end a run of markup or text this way; most runs are a few dozen bytes.
+template <typename... Bytes>
+inline std::size_t FindFirstOf(std::string_view text, char first, Bytes... others) {
   const char* s = text.data();
   const std::size_t n = text.size();
   std::size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(a);
-  const __m128i vb = _mm_set1_epi8(b);
-  const __m128i vc = _mm_set1_epi8(c);
-  const __m128i vd = _mm_set1_epi8(d);
   for (; i + 16 <= n; i += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i hits =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, va), _mm_cmpeq_epi8(chunk, vb)),
-                     _mm_or_si128(_mm_cmpeq_epi8(chunk, vc), _mm_cmpeq_epi8(chunk, vd)));
+    __m128i hits = _mm_cmpeq_epi8(chunk, _mm_set1_epi8(first));
+    ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(others)))), ...);
     if (const int mask = _mm_movemask_epi8(hits)) {
       return i + static_cast<std::size_t>(__builtin_ctz(mask));
     }
   }
 #endif
   for (; i < n; ++i) {
-    if (s[i] == a || s[i] == b || s[i] == c || s[i] == d) {
+    if (s[i] == first || ((s[i] == others) || ...)) {
       return i;
     }
   }
@@ -146,30 +142,6 @@ inline std::size_t FindControl(std::string_view text) {
   for (; i < n; ++i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x20 && c != '\t' && c != '\n') {
-      return i;
-    }
-  }
-  return std::string_view::npos;
-}
-
-// Where the first of a and b stands in text, or npos.
-inline std::size_t FindFirstOf(std::string_view text, char a, char b) {
-  const char* s = text.data();
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(a);
-  const __m128i vb = _mm_set1_epi8(b);
-  for (; i + 16 <= n; i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, va), _mm_cmpeq_epi8(chunk, vb));
-    if (const int mask = _mm_movemask_epi8(hits)) {
-      return i + static_cast<std::size_t>(__builtin_ctz(mask));
-    }
-  }
-#endif
-  for (; i < n; ++i) {
-    if (s[i] == a || s[i] == b) {
       return i;
     }
   }
