@@ -13,7 +13,7 @@ packages=(
   libclang-rt-14-dev
   libgtest-dev
   libgmock-dev
-  libxml2-utils    # xmllint checks merged files for well-formedness
+  libxml2-utils    # xmllint checks merged files: well-formed, and valid against the GPX schemas
   python3          # the benchmark's input generator and report
   time             # /usr/bin/time -v measures peak memory in the benchmark
   qt6-base-dev
