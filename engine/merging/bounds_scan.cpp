@@ -4,6 +4,7 @@
 #include "number_reading.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace geoplait {
@@ -36,7 +37,9 @@ bool MergeEngine::ScanBounds(double& maxlat, double& maxlon, double& minlat, dou
   versions_.clear();
   const int count = InputCount();
   known_sections_.assign(static_cast<std::size_t>(std::max(count, 0)), KnownSections());
+  standing_spans_.assign(static_cast<std::size_t>(std::max(count, 0)), StandingSpans());
   for (int i = 0; i < count; ++i) {
+    const auto index = static_cast<std::size_t>(i);
     const std::string path = InputPath(i);
     std::unique_ptr<LineSource> input = OpenInput(i, path);
     if (!input) {
@@ -55,8 +58,17 @@ bool MergeEngine::ScanBounds(double& maxlat, double& maxlon, double& minlat, dou
       return false;
     }
     versions_.push_back(GpxVersionOf(opened_gpx_start_tag_));
+    // Every line read is followed for what later passes may take from it.
+    std::optional<StandingSpanFinder> finder;
+    if (options_.relayout) {
+      finder.emplace(known_sections_.at(index), standing_spans_.at(index));
+    }
+    StandingSpanFinder* const follow = finder ? &*finder : nullptr;
     enum class Kind { kNeither, kBounds, kPoints } kind = Kind::kNeither;
     while (input->ReadLine()) {
+      if (follow != nullptr) {
+        follow->Take(*input);
+      }
       const std::string_view line = input->Line();
       // A line with both a bounds tag and a point tag counts by its bounds.
       if (Contains(line, kBoundsTag)) {
@@ -80,7 +92,7 @@ bool MergeEngine::ScanBounds(double& maxlat, double& maxlon, double& minlat, dou
         result = contributed;
       }
     } else if (kind == Kind::kPoints) {
-      if (!ScanPointBounds(*input, in.maxlat, in.maxlon, in.minlat, in.minlon)) {
+      if (!ScanPointBounds(*input, in.maxlat, in.maxlon, in.minlat, in.minlon, follow)) {
         return false;
       }
       contributed = true;
@@ -112,13 +124,13 @@ bool MergeEngine::ScanBounds(double& maxlat, double& maxlon, double& minlat, dou
 }
 
 bool MergeEngine::ScanPointBounds(LineSource& input, double& maxlat, double& maxlon, double& minlat,
-                                  double& minlon) {
+                                  double& minlon, StandingSpanFinder* finder) {
   // The point values start at 0 in every input, so that a key with no number after it on the
   // input's first point line reads as 0.
   double lat = 0;
   double lon = 0;
   bool first_point = true;
-  do {
+  for (;;) {
     const std::string_view line = input.Line();
     if (IsPointLine(line, options_.relayout)) {
       if (!ReadAttributeValue(lat, line, "lat=\"") || !ReadAttributeValue(lon, line, "lon=\"")) {
@@ -135,8 +147,13 @@ bool MergeEngine::ScanPointBounds(LineSource& input, double& maxlat, double& max
         minlon = std::min(minlon, lon);
       }
     }
-  } while (input.ReadLine());
-  return true;
+    if (!input.ReadLine()) {
+      return true;
+    }
+    if (finder != nullptr) {
+      finder->Take(input);
+    }
+  }
 }
 
 bool MergeEngine::ReadAttributeValue(double& value, std::string_view line, std::string_view key) {

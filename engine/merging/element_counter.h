@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gpx_sections.h"
-#include "merge_engine.h"
+#include "merge_counts.h"
 #include "track_names.h"
 
 #include <cstdint>

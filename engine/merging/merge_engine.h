@@ -4,11 +4,13 @@
 #include "gpx_version.h"
 #include "input_opener.h"
 #include "input_pipeline.h"
+#include "merge_counts.h"
 #include "merge_host.h"
 #include "namespace_merger.h"
 #include "output_sink.h"
 #include "point_times.h"
 #include "section_walk.h"
+#include "standing_spans.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,17 +39,6 @@ enum class InputOrder {
   kTime,  // by the instant of each input's first timed point; untimed inputs last, as given
 };
 
-// What went into the merged file, counted as the passes copy it.
-struct MergeCounts {
-  int files = 0;
-  std::int64_t waypoints = 0;
-  std::int64_t routes = 0;
-  std::int64_t route_points = 0;
-  std::int64_t tracks = 0;
-  std::int64_t segments = 0;
-  std::int64_t track_points = 0;
-};
-
 // How a merge run reaches its files.
 struct MergeOptions {
   OutputSink::Policy output_policy = OutputSink::Policy::kEachLine;
@@ -71,6 +62,10 @@ struct MergeOptions {
   // The name of the one track of a join, as text (escaped here); empty: the first track's.
   std::string track_name;
   InputOrder order = InputOrder::kGiven;
+  // Sections that the bounds scan found standing in an input as they are copied
+  // (StandingSpan) are read again as plain lines, without the check that found them. Off, every
+  // pass reads every input through the whole pipeline (the tests compare the two).
+  bool copy_standing_spans = true;
 };
 
 // One "Merge Files" run over the host's input file list, and its three passes: the bounds
@@ -89,9 +84,10 @@ class MergeEngine {
   // are then not set. False when the inputs cannot be merged, after the messages that say why.
   bool ScanBounds(double& maxlat, double& maxlon, double& minlat, double& minlon);
 
-  // The extent of the points from the input's current line, a point line, to its end.
+  // The extent of the points from the input's current line, a point line, to its end; the
+  // finder, where there is one, takes every line read.
   bool ScanPointBounds(LineSource& input, double& maxlat, double& maxlon, double& minlat,
-                       double& minlon);
+                       double& minlon, StandingSpanFinder* finder = nullptr);
 
   // Reads the number after key in line into value. False, after the missing-field message,
   // when the line does not hold the key.
@@ -130,6 +126,9 @@ class MergeEngine {
   // cannot be. Lines inside track segments are marked where asked.
   std::unique_ptr<LineSource> OpenInput(int index, const std::string& path,
                                         bool mark_segment_children = false);
+  // Opens the span of an input that a pass copies as it stands; null after the message when
+  // it cannot be.
+  std::unique_ptr<LineSource> OpenInputSpan(const std::string& path, const StandingSpan& span);
   // Opens an input for a pass as reading says; no lines after the message when it cannot be.
   OpenedInput OpenInputAs(const std::string& path, const ReadingOptions& reading);
   // Puts the inputs in the order of their times (options_.order); false, after the messages,
@@ -153,6 +152,11 @@ class MergeEngine {
                  double maxlon, double minlat, double minlon);
   // The waypoint section of an input read line by line as it stands, found by its tags' texts.
   bool CopyWaypointLines(LineSource& input, OutputSink& out);
+  // The span of the section of input index that the pass may copy as it stands, or null.
+  const StandingSpan* StandingSpanOf(std::size_t index, Section section) const;
+  // Copies a section of an input from its span; false after the message when it fails.
+  bool CopyStandingSpan(const std::string& path, const StandingSpan& span, Section section,
+                        OutputSink& out);
   // Copies the section of input index, found by structure, from its current line on.
   bool CopySection(LineSource& input, std::size_t index, Section section, OutputSink& out);
   bool CopySectionLines(LineSource& input, SectionWalk& walk, Section section, OutputSink& out);
@@ -186,8 +190,10 @@ class MergeEngine {
   std::string merged_encoding_;
   // The GPX version of every input, from its gpx start tag, and the merged file's.
   std::vector<GpxVersion> versions_;
-  // What the passes have learnt of the sections of every input.
+  // What the passes have learnt of the sections of every input, and which of them the bounds
+  // scan found standing.
   std::vector<KnownSections> known_sections_;
+  std::vector<StandingSpans> standing_spans_;
   // The numbers given to "ACTIVE LOG" tracks so far in the pass that writes the tracks.
   std::int64_t track_counter_ = 0;
   // Whether the merged file's extensions element has been opened.

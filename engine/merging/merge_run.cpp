@@ -1,5 +1,6 @@
 #include "error_text.h"
 #include "merge_engine.h"
+#include "span_line_source.h"
 #include "temporary_output.h"
 
 #include <cerrno>
@@ -240,6 +241,19 @@ OpenedInput MergeEngine::OpenInputAs(const std::string& path, const ReadingOptio
   }
   CurrentInputNameBuffer() = ShownName(path);
   return opened;
+}
+
+std::unique_ptr<LineSource> MergeEngine::OpenInputSpan(const std::string& path,
+                                                       const StandingSpan& span) {
+  int error = 0;
+  file_in_hand_ = path;
+  std::unique_ptr<ByteSource> bytes = inputs_.Open(path, error);
+  if (!bytes) {
+    Tell(InputFailureMessage(path, error), kStyleStop);
+    return nullptr;
+  }
+  CurrentInputNameBuffer() = ShownName(path);
+  return std::make_unique<SpanLineSource>(std::move(bytes), span.begin, span.end);
 }
 
 bool MergeEngine::InputFailed(const LineSource& input, const std::string& path) {

@@ -39,6 +39,13 @@ bool MergeEngine::WriteHeaderAndWaypoints(OutputSink& out, double maxlat, double
       continue;
     }
     const std::string path = InputPath(i);
+    // The first input's head comes before its waypoints, from the same reading.
+    if (const StandingSpan* span = i > 0 ? StandingSpanOf(index, Section::kWaypoints) : nullptr) {
+      if (!CopyStandingSpan(path, *span, Section::kWaypoints, out)) {
+        return false;
+      }
+      continue;
+    }
     std::unique_ptr<LineSource> input = OpenInput(i, path);
     if (!input) {
       return false;

@@ -26,6 +26,12 @@ bool MergeEngine::WriteSection(OutputSink& out, Section section) {
       continue;
     }
     const std::string path = InputPath(i);
+    if (const StandingSpan* span = StandingSpanOf(index, section)) {
+      if (!CopyStandingSpan(path, *span, section, out)) {
+        return false;
+      }
+      continue;
+    }
     std::unique_ptr<LineSource> input = OpenInput(i, path);
     if (!input) {
       return false;
@@ -38,6 +44,41 @@ bool MergeEngine::WriteSection(OutputSink& out, Section section) {
   if (extensions_open_ && MergedVersion() != GpxVersion::k1_0) {
     return Emit(out, "  </extensions>");
   }
+  return true;
+}
+
+const StandingSpan* MergeEngine::StandingSpanOf(std::size_t index, Section section) const {
+  // The scan read each input as the passes do, but for the renames of its prefixes, which it
+  // learnt only from the input's start; the times of points are read line by line.
+  if (!options_.copy_standing_spans || !pass_times_.empty() || index >= standing_spans_.size() ||
+      !namespaces_.RenamesOf(index).empty()) {
+    return nullptr;
+  }
+  return standing_spans_[index].Of(section);
+}
+
+bool MergeEngine::CopyStandingSpan(const std::string& path, const StandingSpan& span,
+                                   Section section, OutputSink& out) {
+  std::unique_ptr<LineSource> input = OpenInputSpan(path, span);
+  if (!input) {
+    return false;
+  }
+  const bool tracks = section == Section::kTracks;
+  std::string renamed;
+  while (input->ReadLine()) {
+    std::string_view line = input->Line();
+    if (tracks) {
+      line = WithUnnamedTrackNameLaidOut(line, track_counter_, renamed);
+    }
+    if (!Emit(out, line)) {
+      return false;
+    }
+  }
+  EndSection(out);
+  if (InputFailed(*input, path) || out.Failed()) {
+    return false;
+  }
+  counts_ += span.counts;
   return true;
 }
 

@@ -40,6 +40,10 @@ class InputDecoder final : public ByteSource {
   // The merged file's encoding; known once Read() has been called.
   const std::string& MergedEncoding() const { return merged_encoding_; }
 
+  // Whether the blocks are the input's own bytes, from its start; known once Read() has been
+  // called.
+  bool PassesAsItStands() const { return mode_ == Mode::kAsItStands; }
+
  private:
   enum class Mode { kUndecided, kAsItStands, kConverted };
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,17 @@ class LineSource {
   // Why the content could not be read, when Error() alone does not say it (an input that is
   // not well-formed, or not in its encoding): a text that names the line. Empty otherwise.
   virtual std::string ErrorDetail() const { return {}; }
+
+  // Where the piece last delivered stands in the input's bytes, for a source that hands out
+  // lines of its input byte for byte: its offset there, and how often the source had made
+  // lines of its own (re-laid out) by then. Between two pieces of one count stand only lines
+  // handed out as they stand, each ended by LF or CR LF. Nothing for a piece that the source
+  // made, and from a source that cannot tell.
+  struct PlaceInInput {
+    std::uint64_t offset = 0;
+    std::uint64_t made = 0;
+  };
+  virtual std::optional<PlaceInInput> Place() const { return std::nullopt; }
 
  protected:
   // Delivers the next piece with SetLine() when ReadLine() could not take it from the block,

@@ -92,7 +92,22 @@ bool RelaidLineSource::ReadPiece() {
   }
 }
 
+std::optional<LineSource::PlaceInInput> RelaidLineSource::Place() const {
+  const char* const at = Line().data();
+  if (at == nullptr || !input_->PassesAsItStands()) {
+    return std::nullopt;
+  }
+  if (data_ != nullptr && at >= data_ && at < data_ + size_) {
+    return PlaceInInput{block_offset_ + static_cast<std::uint64_t>(at - data_), made_count_};
+  }
+  if (at == carry_.get()) {
+    return PlaceInInput{carry_offset_, made_count_};
+  }
+  return std::nullopt;
+}
+
 bool RelaidLineSource::DeliverMadeLines() {
+  ++made_count_;
   block_ = made_.Data();
   pos_ = 0;
   len_ = made_.EndedSize();
@@ -137,6 +152,7 @@ bool RelaidLineSource::TakeLineAcrossBlocks() {
     StartRelayout();
     return false;
   }
+  carry_offset_ = block_offset_ + cursor_;
   std::memcpy(carry_.get(), data_ + cursor_, rest);
   carry_size_ = rest;
   cursor_ = size_;
@@ -217,6 +233,7 @@ bool RelaidLineSource::RelayoutStep() {
   if (lexer_input_.empty() && !NextRelayoutInput()) {
     return !stopped_ && made_.Empty();
   }
+  ++made_count_;
   // Tokens in a row, for as long as the input in hand lasts and the batch has room.
   MarkupToken token;
   while (made_.EndedSize() < kMadeBatch) {
@@ -397,6 +414,8 @@ bool RelaidLineSource::NextBlock() {
   data_ = block.data();
   size_ = block.size();
   cursor_ = 0;
+  block_offset_ = next_block_offset_;
+  next_block_offset_ += size_;
   return true;
 }
 

@@ -10,7 +10,9 @@
 #include "prefix_renames.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,7 @@ class RelaidLineSource final : public LineSource {
 
   int Error() const override { return error_; }
   std::string ErrorDetail() const override { return detail_; }
+  std::optional<PlaceInInput> Place() const override;
 
   // The input's gpx start tag as it stands, on one line; empty when it has none.
   const std::string& GpxStartTag() const { return relayout_.GpxStartTag(); }
@@ -81,9 +84,13 @@ class RelaidLineSource final : public LineSource {
   std::size_t size_ = 0;
   std::size_t cursor_ = 0;
   bool input_ended_ = false;
+  // Where the block in hand, and the next, begin among the bytes the decoder delivers.
+  std::uint64_t block_offset_ = 0;
+  std::uint64_t next_block_offset_ = 0;
   // A line that the block in hand ends inside, put together with the next block's start.
   std::unique_ptr<char[]> carry_;
   std::size_t carry_size_ = 0;
+  std::uint64_t carry_offset_ = 0;  // where the carried line begins among those bytes
   // What of the carried line stands from a control character on, which the lexer takes
   // after what precedes it.
   std::string_view carry_rest_;
@@ -95,11 +102,12 @@ class RelaidLineSource final : public LineSource {
   bool relaying_ = true;          // the lexer has the input, not the quick check
   std::string_view lexer_input_;  // what the lexer has not taken yet
   bool lexer_input_in_block_ = false;
-  std::string copy_;            // a line with CRs in it, as the lexer takes it
-  std::size_t copy_end_ = 0;    // where in the block the copied line ends; 0 without a copy
-  bool cr_pending_ = false;     // a CR ended the last block: whether it ends a line comes next
-  bool line_feed_due_ = false;  // that CR ended a line
-  int lines_done_ = 0;          // lines taken as they stand, and before them
+  std::string copy_;              // a line with CRs in it, as the lexer takes it
+  std::size_t copy_end_ = 0;      // where in the block the copied line ends; 0 without a copy
+  bool cr_pending_ = false;       // a CR ended the last block: whether it ends a line comes next
+  bool line_feed_due_ = false;    // that CR ended a line
+  int lines_done_ = 0;            // lines taken as they stand, and before them
+  std::uint64_t made_count_ = 0;  // times the re-layout took input or handed out lines
 
   // Lines the re-layout made; handed out together once this many bytes have come, or before
   // the next block is read.

@@ -362,9 +362,9 @@ TEST(SectionMerge, AnInputIsReadAgainOnlyForASectionItHas) {
   options.input_opener = &opener;
   MergeEngine engine(host, options);
   ASSERT_TRUE(engine.CmMergeFiles());
-  // The bounds scan, then the pass of each section the input has. A pass that ends a section
-  // where the next one begins tells the next passes what lies between.
-  EXPECT_EQ(opener.opens, (std::map<std::string, int>{{x, 1 + 3}, {r, 1 + 1 + 1}, {e, 1 + 2}}));
+  // The bounds scan, which reads an input without a bounds line through and so learns the
+  // sections it has, then the pass of each of them.
+  EXPECT_EQ(opener.opens, (std::map<std::string, int>{{x, 1 + 3}, {r, 1 + 1}, {e, 1 + 2}}));
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "element_counter.h"
+#include "gpx_sections.h"
+#include "line_source.h"
+#include "merge_counts.h"
+#include "section_walk.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace geoplait {
+
+// A section of one input that stands in it as a pass would copy it: every line from the
+// section's first to the line after its last laid out already and handed out byte for byte,
+// with nothing made between them. A later pass reads those bytes again as lines
+// (SpanLineSource), without the check and the marks that found them, and counts what the
+// bounds scan counted there.
+struct StandingSpan {
+  std::uint64_t begin = 0;
+  std::uint64_t end = 0;  // 0: none
+  MergeCounts counts;
+};
+
+// The sections of one input that the bounds scan found standing, of those copied line by line:
+// waypoints, routes and tracks. One for every input, so kept small.
+class StandingSpans {
+ public:
+  // A shorter section costs little to read again.
+  static constexpr std::uint64_t kShortestKept = 64 * 1024;
+
+  // Null where the section did not stand, was not read to its end, or is short.
+  const StandingSpan* Of(Section section) const {
+    const std::size_t slot = Slot(section);
+    return slot < spans_.size() && spans_[slot].end != 0 ? &spans_[slot] : nullptr;
+  }
+  void Set(Section section, const StandingSpan& span) {
+    const std::size_t slot = Slot(section);
+    if (slot < spans_.size() && span.end - span.begin >= kShortestKept) {
+      spans_[slot] = span;
+    }
+  }
+
+ private:
+  static std::size_t Slot(Section section) {
+    return static_cast<std::size_t>(section) - static_cast<std::size_t>(Section::kWaypoints);
+  }
+  std::array<StandingSpan, 3> spans_{};
+};
+
+// Follows the lines that the bounds scan reads, from an input's first, for the sections that
+// stand in it (LineSource::Place()), and for what the passes learn of its sections as they
+// read it (KnownSections). Sections are followed and counted as CopySectionLines() does.
+class StandingSpanFinder {
+ public:
+  StandingSpanFinder(KnownSections& known, StandingSpans& spans) : walk_(known), spans_(spans) {}
+
+  // The line that the scan has just read.
+  [[gnu::always_inline]] void Take(const LineSource& input) {
+    const std::uint8_t mark = input.Mark();
+    if (const std::uint8_t section_mark = mark & kMarkSectionBits; section_mark != 0) [[unlikely]] {
+      Turn(input, section_mark);
+    }
+    if (open_) {
+      if (mark != 0) [[unlikely]] {
+        counter_->Marked(mark);
+      }
+      if (line_start_ && counter_->InPointParent()) {
+        const std::string_view line = input.Line();
+        counter_->LineStart(line, ContentStart(line));
+      }
+    }
+    line_start_ = input.EndsPhysicalLine();
+  }
+
+ private:
+  // A line at the root's level: where it ends the section in hand, and begins another.
+  void Turn(const LineSource& input, std::uint8_t section_mark);
+
+  SectionWalk walk_;
+  StandingSpans& spans_;
+  bool line_start_ = true;
+  // Whether the section in hand has stood so far, since its first line at open_place_.
+  bool open_ = false;
+  LineSource::PlaceInInput open_place_;
+  MergeCounts counts_;
+  std::optional<ElementCounter> counter_;
+};
+
+}  // namespace geoplait
