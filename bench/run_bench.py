@@ -237,20 +237,20 @@ def main():
 
     # The same content in other layouts, against its Garmin-layout twin.
     garmin_twin = [pair[0]]
-    twins = (("twin-oneline.gpx", "the same on one line"),
-             ("twin-spread-head.gpx", "the same, gpx tag over lines"))
-    twin_paths = [[os.path.join(data, name)] for name, _ in twins]
+    twins = (("twin-oneline.gpx", "the same on one line", 1.2),
+             ("twin-spread-head.gpx", "the same, gpx tag over lines", 2.0))
+    twin_paths = [[os.path.join(data, name)] for name, _, _ in twins]
     for paths in [garmin_twin, *twin_paths]:
         warm(paths)
     twin_run, *twin_runs = measure_side_by_side(
         [merge_run(paths) for paths in [garmin_twin, *twin_paths]], out, args.repeat)
     merge_peaks.append(twin_run[2])
     table.add("1 x 100 MB, Garmin layout", "geoplait-merge", size(garmin_twin), twin_run)
-    for (name, label), paths, run in zip(twins, twin_paths, twin_runs):
+    for (name, label, target), paths, run in zip(twins, twin_paths, twin_runs):
         merge_peaks.append(run[2])
         table.add("1 x 100 MB, " + label, "geoplait-merge", size(paths), run)
         ratios.append(("1 x 100 MB, %s:\n  geoplait-merge / its Garmin-layout twin" % label,
-                       run, twin_run, 2.0))
+                       run, twin_run, target))
 
     warm(small)
     small_run = measure(merge_run(small), out, 1)

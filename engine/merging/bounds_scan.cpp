@@ -37,7 +37,7 @@ bool MergeEngine::ScanBounds(double& maxlat, double& maxlon, double& minlat, dou
   versions_.clear();
   const int count = InputCount();
   known_sections_.assign(static_cast<std::size_t>(std::max(count, 0)), KnownSections());
-  standing_spans_.assign(static_cast<std::size_t>(std::max(count, 0)), StandingSpans());
+  standing_spans_.Clear();
   for (int i = 0; i < count; ++i) {
     const auto index = static_cast<std::size_t>(i);
     const std::string path = InputPath(i);
@@ -61,7 +61,7 @@ bool MergeEngine::ScanBounds(double& maxlat, double& maxlon, double& minlat, dou
     // Every line read is followed for what later passes may take from it.
     std::optional<StandingSpanFinder> finder;
     if (options_.relayout) {
-      finder.emplace(known_sections_.at(index), standing_spans_.at(index));
+      finder.emplace(known_sections_.at(index), standing_spans_, index);
     }
     StandingSpanFinder* const follow = finder ? &*finder : nullptr;
     enum class Kind { kNeither, kBounds, kPoints } kind = Kind::kNeither;

@@ -193,7 +193,7 @@ class MergeEngine {
   // What the passes have learnt of the sections of every input, and which of them the bounds
   // scan found standing.
   std::vector<KnownSections> known_sections_;
-  std::vector<StandingSpans> standing_spans_;
+  StandingSpans standing_spans_;
   // The numbers given to "ACTIVE LOG" tracks so far in the pass that writes the tracks.
   std::int64_t track_counter_ = 0;
   // Whether the merged file's extensions element has been opened.

@@ -50,11 +50,11 @@ bool MergeEngine::WriteSection(OutputSink& out, Section section) {
 const StandingSpan* MergeEngine::StandingSpanOf(std::size_t index, Section section) const {
   // The scan read each input as the passes do, but for the renames of its prefixes, which it
   // learnt only from the input's start; the times of points are read line by line.
-  if (!options_.copy_standing_spans || !pass_times_.empty() || index >= standing_spans_.size() ||
+  if (!options_.copy_standing_spans || !pass_times_.empty() ||
       !namespaces_.RenamesOf(index).empty()) {
     return nullptr;
   }
-  return standing_spans_[index].Of(section);
+  return standing_spans_.Of(index, section);
 }
 
 bool MergeEngine::CopyStandingSpan(const std::string& path, const StandingSpan& span,

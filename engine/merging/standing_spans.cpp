@@ -10,7 +10,7 @@ void StandingSpanFinder::Turn(const LineSource& input, std::uint8_t section_mark
   }
   const std::optional<LineSource::PlaceInInput> place = input.Place();
   if (open_ && place && place->made == open_place_.made) {
-    spans_.Set(before, {open_place_.offset, place->offset, counts_});
+    spans_.Set(input_, before, {open_place_.offset, place->offset, counts_});
   }
   // The root's extensions are copied without their own tags, which a span would hold: they
   // are not kept.

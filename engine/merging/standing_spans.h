@@ -6,9 +6,11 @@
 #include "merge_counts.h"
 #include "section_walk.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace geoplait {
 
@@ -23,30 +25,37 @@ struct StandingSpan {
   MergeCounts counts;
 };
 
-// The sections of one input that the bounds scan found standing, of those copied line by line:
-// waypoints, routes and tracks. One for every input, so kept small.
+// The sections of the inputs that the bounds scan found standing, of those copied line by line:
+// waypoints, routes and tracks. Only long ones are kept, so that a merge of many small inputs
+// keeps none.
 class StandingSpans {
  public:
   // A shorter section costs little to read again.
   static constexpr std::uint64_t kShortestKept = 64 * 1024;
 
-  // Null where the section did not stand, was not read to its end, or is short.
-  const StandingSpan* Of(Section section) const {
-    const std::size_t slot = Slot(section);
-    return slot < spans_.size() && spans_[slot].end != 0 ? &spans_[slot] : nullptr;
-  }
-  void Set(Section section, const StandingSpan& span) {
-    const std::size_t slot = Slot(section);
-    if (slot < spans_.size() && span.end - span.begin >= kShortestKept) {
-      spans_[slot] = span;
+  void Clear() { entries_.clear(); }
+  // Inputs are told in the order of their indexes.
+  void Set(std::size_t input, Section section, const StandingSpan& span) {
+    if (section != Section::kExtensions && span.end - span.begin >= kShortestKept) {
+      entries_.push_back({input, section, span});
     }
+  }
+  // Null where the section did not stand, was not read to its end, or is short.
+  const StandingSpan* Of(std::size_t input, Section section) const {
+    const auto at = std::lower_bound(
+        entries_.begin(), entries_.end(), std::pair(input, section),
+        [](const Entry& e, const auto& key) { return std::pair(e.input, e.section) < key; });
+    return at != entries_.end() && at->input == input && at->section == section ? &at->span
+                                                                                : nullptr;
   }
 
  private:
-  static std::size_t Slot(Section section) {
-    return static_cast<std::size_t>(section) - static_cast<std::size_t>(Section::kWaypoints);
-  }
-  std::array<StandingSpan, 3> spans_{};
+  struct Entry {
+    std::size_t input;
+    Section section;
+    StandingSpan span;
+  };
+  std::vector<Entry> entries_;
 };
 
 // Follows the lines that the bounds scan reads, from an input's first, for the sections that
@@ -54,7 +63,8 @@ class StandingSpans {
 // read it (KnownSections). Sections are followed and counted as CopySectionLines() does.
 class StandingSpanFinder {
  public:
-  StandingSpanFinder(KnownSections& known, StandingSpans& spans) : walk_(known), spans_(spans) {}
+  StandingSpanFinder(KnownSections& known, StandingSpans& spans, std::size_t input)
+      : walk_(known), spans_(spans), input_(input) {}
 
   // The line that the scan has just read.
   [[gnu::always_inline]] void Take(const LineSource& input) {
@@ -80,6 +90,7 @@ class StandingSpanFinder {
 
   SectionWalk walk_;
   StandingSpans& spans_;
+  std::size_t input_;
   bool line_start_ = true;
   // Whether the section in hand has stood so far, since its first line at open_place_.
   bool open_ = false;

@@ -171,7 +171,7 @@ StandingSpans FindSpans(const std::string& bytes, std::size_t block) {
       std::make_unique<InputDecoder>(std::make_unique<StringByteSource>(bytes, block), ""), {});
   KnownSections known;
   StandingSpans spans;
-  StandingSpanFinder finder(known, spans);
+  StandingSpanFinder finder(known, spans, 0);
   while (input.ReadLine()) {
     finder.Take(input);
   }
@@ -190,7 +190,7 @@ TEST(StandingSpanFinder, FindsTheTracksOfALaidOutInputWithWhatTheyHold) {
       for (const std::size_t block : {std::size_t{4096}, kBlock}) {
         SCOPED_TRACE(::testing::Message() << line_end.size() << extensions << block);
         const StandingSpans spans = FindSpans(built.bytes, block);
-        const StandingSpan* tracks = spans.Of(Section::kTracks);
+        const StandingSpan* tracks = spans.Of(0, Section::kTracks);
         ASSERT_NE(tracks, nullptr);
         EXPECT_EQ(tracks->begin, built.tracks_begin);
         EXPECT_EQ(tracks->end, built.tracks_end);
@@ -198,8 +198,8 @@ TEST(StandingSpanFinder, FindsTheTracksOfALaidOutInputWithWhatTheyHold) {
         EXPECT_EQ(tracks->counts.segments, 3);
         EXPECT_EQ(tracks->counts.track_points, 3 * 1500);
         // Too short to be worth keeping.
-        EXPECT_EQ(spans.Of(Section::kWaypoints), nullptr);
-        EXPECT_EQ(spans.Of(Section::kRoutes), nullptr);
+        EXPECT_EQ(spans.Of(0, Section::kWaypoints), nullptr);
+        EXPECT_EQ(spans.Of(0, Section::kRoutes), nullptr);
       }
     }
   }
@@ -208,7 +208,7 @@ TEST(StandingSpanFinder, FindsTheTracksOfALaidOutInputWithWhatTheyHold) {
 TEST(StandingSpanFinder, KeepsNoSectionWithALineMadeInIt) {
   Layout layout;
   layout.made_line = true;
-  EXPECT_EQ(FindSpans(Build(layout).bytes, kBlock).Of(Section::kTracks), nullptr);
+  EXPECT_EQ(FindSpans(Build(layout).bytes, kBlock).Of(0, Section::kTracks), nullptr);
 }
 
 TEST(StandingSpanFinder, KeepsNoSectionOfAnInputThatIsConverted) {
@@ -221,11 +221,11 @@ TEST(StandingSpanFinder, KeepsNoSectionOfAnInputThatIsConverted) {
       std::make_unique<InputDecoder>(std::make_unique<StringByteSource>(bytes), "UTF-8"), {});
   KnownSections known;
   StandingSpans spans;
-  StandingSpanFinder finder(known, spans);
+  StandingSpanFinder finder(known, spans, 0);
   while (input.ReadLine()) {
     finder.Take(input);
   }
-  EXPECT_EQ(spans.Of(Section::kTracks), nullptr);
+  EXPECT_EQ(spans.Of(0, Section::kTracks), nullptr);
 }
 
 // ---- Merges --------------------------------------------------------------------------------
