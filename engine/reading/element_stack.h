@@ -51,8 +51,10 @@ class ElementStack {
     ++depth_;
     return true;
   }
-  // The same, for a name with at least 48 bytes after its start that may be read: the line
-  // check's names stand in a block with its padding behind it.
+  // What PushFromPaddedText() reads from a name's start, whatever its length.
+  static constexpr std::size_t kPaddedNameRead = 40;
+  // The same, for a name with at least kPaddedNameRead bytes after its start that may be read:
+  // the line check's names stand in a block with its padding behind it.
   [[gnu::always_inline]] bool PushFromPaddedText(const char* name, std::size_t length) {
     if (length > Slot::kShort || depth_ == room_) {
       return Push(std::string_view(name, length));
@@ -183,7 +185,7 @@ class ElementStack {
 
  private:
   struct Slot {
-    static constexpr std::size_t kShort = 40;
+    static constexpr std::size_t kShort = kPaddedNameRead;
     char name[kShort];
     std::size_t length;
     std::string long_name;

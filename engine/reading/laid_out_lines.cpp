@@ -19,14 +19,20 @@
 namespace geoplait {
 namespace {
 
+// What the check reads past a line may run past the text's end, into the padding of its block:
+// whole vectors, the expected shape's room, a name pushed.
+constexpr std::size_t kVectorRead = 16;
+static_assert(kVectorRead <= ByteSource::kPadding);
+static_assert(LineShapes::kReadPastRoom <= ByteSource::kPadding);
+static_assert(ElementStack::kPaddedNameRead <= ByteSource::kPadding);
+
 // The first byte at or after from that stops the quick check (StopsQuickCheck()), or size.
 [[gnu::always_inline]] inline std::size_t FirstStopFrom(const char* text, std::size_t from,
                                                         std::size_t size) {
   std::size_t i = from;
 #if defined(__SSE2__)
   // The padding behind the text may be read; what it holds is not looked at.
-  static_assert(16 <= ByteSource::kPadding);
-  for (; i < size; i += 16) {
+  for (; i < size; i += kVectorRead) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
     const int mask = _mm_movemask_epi8(StopsQuickCheck(chunk));
     if (mask != 0) {

@@ -40,8 +40,9 @@ namespace geoplait {
 // check would, at a fraction of the cost. Any line that does not match goes to the check.
 class LineShapes {
  public:
-  // What TakeExpected() may read of a line.
+  // What TakeExpected() may read of a line, and past that.
   static constexpr std::size_t kRoomNeeded = 128;
+  static constexpr std::size_t kReadPastRoom = 64;
 
   // What the line check knows of a short line that it has taken: n bytes without the line
   // end (n < 64), p the first that is not a blank, lt the bits of its '<'.
@@ -54,8 +55,8 @@ class LineShapes {
 
   // Takes the line at text when it is of the shape expected next: its length without the
   // line end, and the line end's. room: the bytes of the text from line on, at least
-  // kRoomNeeded, after which 64 more may be read. False when it is of another shape, which
-  // tells nothing.
+  // kRoomNeeded, after which kReadPastRoom more may be read. False when it is of another shape,
+  // which tells nothing.
   [[gnu::always_inline]] bool TakeExpected(const char* line, std::size_t room, ElementStack& stack,
                                            bool& closes_root, int& length, int& advance) {
     std::uint8_t index = expected_;
