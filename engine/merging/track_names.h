@@ -1,15 +1,12 @@
 #pragma once
 
+#include "byte_search.h"
 #include "gpx_sections.h"
 #include "line_tests.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace geoplait {
 
@@ -30,16 +27,7 @@ std::string_view UnnamedTrackLine(std::string_view line, std::size_t at, std::in
 // Where the content of a line begins, after its blanks; its size where it has none. The
 // lines of a pass are short, and mostly indented by less than 16 blanks.
 [[gnu::always_inline]] inline std::size_t ContentStart(std::string_view line) {
-  std::size_t at = 0;
-#if defined(__SSE2__)
-  if (line.size() >= 16) {
-    // The first byte that is no blank, among the first sixteen; 16 when they all are.
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data()));
-    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')))));
-    at = static_cast<std::size_t>(__builtin_ctz(~blanks));
-  }
-#endif
+  std::size_t at = line.size() >= 16 ? static_cast<std::size_t>(LeadingBlanks16(line.data())) : 0;
   while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) {
     ++at;
   }

@@ -185,7 +185,7 @@ bool AttributesArePlain(const char* line, int from, int to) {
   }
 #endif
   for (std::size_t i = 0; i < length; ++i) {
-    if (!kNameBytes[static_cast<unsigned char>(name[i])]) {
+    if (!IsQuickNameByte(name[i])) {
       return false;
     }
   }
@@ -425,11 +425,8 @@ std::string_view StartTagName(std::string_view content) {
       content[1] == '?') {
     return {};
   }
-  std::size_t end = 1;
-  while (end < content.size() && !IsLineBlank(content[end]) && content[end] != '>' &&
-         content[end] != '/') {
-    ++end;
-  }
+  // A laid-out line holds no line end: XML's white space is a blank here.
+  const std::size_t end = NameEnd(content, 1, kEndsName);
   return content.substr(1, end - 1);
 }
 
@@ -442,13 +439,7 @@ std::string_view StartTagName(std::string_view content) {
     stack.SetInSegment(false);
     return TrackPartMark(TrackPart::kClosesSegment);
   }
-  int p = 0;
-#if defined(__SSE2__)
-  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
-  const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')))));
-  p = __builtin_ctz(~blanks);
-#endif
+  int p = LeadingBlanks16(line);
   while (p < n && IsLineBlank(line[p])) {
     ++p;
   }

@@ -291,22 +291,8 @@ class LineShapes {
   // The same for a line not yet checked, whose indentation is found here; kNoShape for one
   // indented by 16 bytes or more.
   [[gnu::always_inline]] static std::uint8_t SlotOf(const char* line) {
-#if defined(__SSE2__)
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
-    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')))));
-    const unsigned content = ~blanks & 0xFFFFU;
-    if (content == 0) {
-      return kNoShape;
-    }
-    return Slot(line, __builtin_ctz(content));
-#else
-    int p = 0;
-    while (p < 16 && (line[p] == ' ' || line[p] == '\t')) {
-      ++p;
-    }
+    const int p = LeadingBlanks16(line);
     return p < 16 ? Slot(line, p) : kNoShape;
-#endif
   }
 
   [[gnu::always_inline]] static bool HeadMatches(const Shape& shape, const char* line) {
@@ -345,7 +331,7 @@ class LineShapes {
       // The check took the name as the bytes up to a blank, '>' or "/>", none of which a
       // name holds.
       int name_end = line.p + 1;
-      while (kNameBytes[static_cast<unsigned char>(text[name_end])]) {
+      while (IsQuickNameByte(text[name_end])) {
         ++name_end;
       }
       shape.name_at = static_cast<std::uint8_t>(line.p + 1);

@@ -1,5 +1,6 @@
 #include "namespace_merger.h"
 
+#include "byte_classes.h"
 #include "tag_attributes.h"
 
 #include <algorithm>
@@ -14,8 +15,8 @@ constexpr std::string_view kSchemaInstance = "http://www.w3.org/2001/XMLSchema-i
 // ForEachAttribute() over the attributes of a whole start tag.
 template <typename Visit>
 void ForEachAttributeOf(std::string_view tag, Visit visit) {
-  const std::size_t name_end = tag.find_first_of(" \t\n\r/>", 1);
-  if (name_end != std::string_view::npos) {
+  const std::size_t name_end = NameEnd(tag, 1, kEndsName);
+  if (name_end < tag.size()) {
     ForEachAttribute(tag, name_end, visit);
   }
 }

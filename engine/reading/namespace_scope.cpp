@@ -36,11 +36,7 @@ std::string Quoted(std::string_view text) {
 std::string TakeTagNamespaces(std::string_view tag, std::size_t depth, ElementStack& stack,
                               bool root, bool& limit) {
   limit = false;
-  std::size_t name_end = 1;
-  while (name_end < tag.size() && !IsXmlSpace(tag[name_end]) && tag[name_end] != '/' &&
-         tag[name_end] != '>') {
-    ++name_end;
-  }
+  const std::size_t name_end = NameEnd(tag, 1, kEndsName);
   const std::string_view element = tag.substr(1, name_end - 1);
   // The declarations first: they bind for the tag's own names too.
   std::string why;

@@ -40,14 +40,7 @@ bool RenamePrefixes(std::string_view tag, const PrefixRenames& renames, std::str
   };
   std::vector<Edit> edits;
   std::size_t i = tag.starts_with("</") ? 2 : 1;
-  const auto name_end = [&](std::size_t from) {
-    std::size_t k = from;
-    while (k < tag.size() && !IsXmlSpace(tag[k]) && tag[k] != '=' && tag[k] != '/' &&
-           tag[k] != '>') {
-      ++k;
-    }
-    return k;
-  };
+  const auto name_end = [&](std::size_t from) { return NameEnd(tag, from, kEndsAttributeName); };
   std::size_t end = name_end(i);
   if (const PrefixRename* rename = RenameOfName(tag.substr(i, end - i), renames)) {
     edits.push_back({i, rename->from.size() + (rename->to.empty() ? 1 : 0), rename->to});

@@ -79,11 +79,7 @@ std::string OnOneLine(std::string_view text) {
 }
 
 std::string_view TagName(std::string_view tag) {
-  std::size_t end = 1;
-  while (end < tag.size() && !IsXmlSpace(tag[end]) && tag[end] != '/' && tag[end] != '>') {
-    ++end;
-  }
-  return tag.substr(1, end - 1);
+  return tag.substr(1, NameEnd(tag, 1, kEndsName) - 1);
 }
 
 TagForms::TagForms(PrefixRenames renames) : renames_(std::move(renames)) {

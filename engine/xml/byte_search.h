@@ -1,6 +1,7 @@
 #pragma once
 
-#include <array>
+#include "byte_classes.h"
+
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -11,17 +12,22 @@
 
 namespace geoplait {
 
-// The bytes that the quick paths take in a tag's name; any other leaves the tag to the general
-// reading, which tells what it is.
-inline constexpr std::array<bool, 256> kNameBytes = [] {
-  std::array<bool, 256> table{};
-  for (int c = 0; c < 256; ++c) {
-    table[static_cast<std::size_t>(c)] = c != ' ' && c != '\t' && c != '\n' && c != '\r' &&
-                                         c != '/' && c != '>' && c != '?' && c != '!' && c != '<' &&
-                                         c != '"' && c != '\'' && c != '=' && c != '&';
+// How many of the 16 bytes at p are blanks (space or tab) before the first that is not: 16 when
+// all are. All 16 are read. A line's indentation, which most lines have less of.
+[[gnu::always_inline]] inline int LeadingBlanks16(const char* p) {
+#if defined(__SSE2__)
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')))));
+  return __builtin_ctz(~blanks);  // bit 16 of ~blanks is always set
+#else
+  int i = 0;
+  while (i < 16 && IsLineBlank(p[i])) {
+    ++i;
   }
-  return table;
-}();
+  return i;
+#endif
+}
 
 // Whether a byte ends what the quick check of laid-out lines takes as it stands: a control
 // character other than a tab, a line's end among them, a '&', which the re-layout checks
@@ -96,7 +102,7 @@ inline std::size_t FindFirstOf(std::string_view text, char first, Bytes... other
       return std::string_view::npos;  // no blank before an attribute
     }
     const std::size_t name_from = i;
-    while (i < tag.size() && kNameBytes[static_cast<unsigned char>(tag[i])]) {
+    while (i < tag.size() && IsQuickNameByte(tag[i])) {
       ++i;
     }
     if (i == name_from || i + 1 >= tag.size() || tag[i] != '=' ||

@@ -43,7 +43,7 @@ void MarkupLexer::FailLongInstructionName() {
 
 bool MarkupLexer::IsInstructionName(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return kNameBytes[static_cast<unsigned char>(c)];
+    return IsQuickNameByte(c);
   });
 }
 

@@ -164,7 +164,7 @@ class MarkupLexer {
     input.remove_prefix(end);
     return true;
   }
-  static bool IsNameByte(char c) { return kNameBytes[static_cast<unsigned char>(c)]; }
+  static bool IsNameByte(char c) { return IsQuickNameByte(c); }
   Result Text(std::string_view& input, MarkupToken& token);
   // Where the token in hand ends in chunk (one past its last byte), or npos.
   std::size_t ScanForEnd(std::string_view chunk);

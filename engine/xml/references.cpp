@@ -56,7 +56,7 @@ Reference CheckReference(std::string_view text, std::size_t& length) {
   }
   std::size_t i = 1;
   for (; i < text.size() && text[i] != ';'; ++i) {
-    if (!kNameBytes[static_cast<unsigned char>(text[i])] || i >= kLongestReference) {
+    if (!IsQuickNameByte(text[i]) || i >= kLongestReference) {
       return Reference::kInvalid;
     }
   }
