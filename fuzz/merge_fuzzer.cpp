@@ -1,7 +1,7 @@
-// A whole merge run over up to three fuzzed inputs, once with each output policy. Both runs
-// must tell the same messages and write the same bytes, the inputs must stay as they were,
-// and the merged file must keep the rules every merged file keeps: a file told as created is
-// well-formed.
+// A whole merge run over up to three fuzzed inputs, once with each output policy, the buffered
+// one copying the sections that stood in the inputs from their bytes. Both runs must tell the
+// same messages and write the same bytes, the inputs must stay as they were, and the merged file
+// must keep the rules every merged file keeps: a file told as created is well-formed.
 
 #include "fuzz_input_file.h"
 #include "input_decoder.h"
@@ -63,11 +63,9 @@ struct Run {
   std::string output;
 };
 
-Run Merge(const std::vector<std::string>& paths, geoplait::OutputSink::Policy policy) {
+Run Merge(const std::vector<std::string>& paths, const geoplait::MergeOptions& options) {
   const std::string output = WriteScratchFile("merged.gpx", "stale");
   RecordingHost host(paths, output);
-  geoplait::MergeOptions options;
-  options.output_policy = policy;
   geoplait::MergeEngine engine(host, options);
   const bool complete = engine.CmMergeFiles();
   return {complete, host.messages, ReadWholeFile(output)};
@@ -140,11 +138,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     paths.push_back(WriteScratchFile("input-" + std::to_string(i) + ".gpx", contents[i]));
   }
 
-  const Run buffered = Merge(paths, geoplait::OutputSink::Policy::kBuffered);
-  const Run each_line = Merge(paths, geoplait::OutputSink::Policy::kEachLine);
+  // The buffered run copies every section that stood from its bytes, however short; the other
+  // reads every section through the whole pipeline again.
+  geoplait::MergeOptions copying;
+  copying.output_policy = geoplait::OutputSink::Policy::kBuffered;
+  copying.shortest_standing_span = 0;
+  geoplait::MergeOptions reading;
+  reading.output_policy = geoplait::OutputSink::Policy::kEachLine;
+  reading.copy_standing_spans = false;
+  const Run buffered = Merge(paths, copying);
+  const Run each_line = Merge(paths, reading);
   if (buffered.complete != each_line.complete || buffered.messages != each_line.messages ||
       buffered.output != each_line.output) {
-    Fail("the two output policies disagree");
+    Fail("the two runs disagree");
   }
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (ReadWholeFile(paths[i]) != contents[i]) {

@@ -37,7 +37,7 @@ bool MergeEngine::ScanBounds(double& maxlat, double& maxlon, double& minlat, dou
   versions_.clear();
   const int count = InputCount();
   known_sections_.assign(static_cast<std::size_t>(std::max(count, 0)), KnownSections());
-  standing_spans_.Clear();
+  standing_spans_.Clear(options_.shortest_standing_span);
   for (int i = 0; i < count; ++i) {
     const auto index = static_cast<std::size_t>(i);
     const std::string path = InputPath(i);

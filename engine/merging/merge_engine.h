@@ -66,6 +66,9 @@ struct MergeOptions {
   // (StandingSpan) are read again as plain lines, without the check that found them. Off, every
   // pass reads every input through the whole pipeline (the tests compare the two).
   bool copy_standing_spans = true;
+  // Shorter spans are read through the pipeline again: that costs little, and a span kept costs
+  // memory. The fuzzers keep every span, to compare its copy with the reading it spares.
+  std::uint64_t shortest_standing_span = StandingSpans::kShortestKept;
 };
 
 // One "Merge Files" run over the host's input file list, and its three passes: the bounds

@@ -33,10 +33,14 @@ class StandingSpans {
   // A shorter section costs little to read again.
   static constexpr std::uint64_t kShortestKept = 64 * 1024;
 
-  void Clear() { entries_.clear(); }
+  // Forgets every span; from now on spans of at least shortest bytes are kept.
+  void Clear(std::uint64_t shortest = kShortestKept) {
+    entries_.clear();
+    shortest_ = shortest;
+  }
   // Inputs are told in the order of their indexes.
   void Set(std::size_t input, Section section, const StandingSpan& span) {
-    if (section != Section::kExtensions && span.end - span.begin >= kShortestKept) {
+    if (section != Section::kExtensions && span.end - span.begin >= shortest_) {
       entries_.push_back({input, section, span});
     }
   }
@@ -56,6 +60,7 @@ class StandingSpans {
     StandingSpan span;
   };
   std::vector<Entry> entries_;
+  std::uint64_t shortest_ = kShortestKept;
 };
 
 // Follows the lines that the bounds scan reads, from an input's first, for the sections that
