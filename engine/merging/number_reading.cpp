@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace geoplait {
@@ -48,6 +49,47 @@ long double PowerOfTen(int exponent) {
              : PowerOfTenBySquaring(exponent);
 }
 
+// The digits that text holds from from on, if fewer than eight: how many (8 for eight or more),
+// and the number that they make. Eight bytes are looked at together.
+struct LeadingDigits {
+  int count;
+  std::uint64_t value;
+};
+[[gnu::always_inline]] inline LeadingDigits FewerThanEightDigits(std::string_view text,
+                                                                 std::size_t from) {
+  std::uint64_t chunk = 0;
+  if (text.size() - from >= 8) {
+    std::memcpy(&chunk, text.data() + from, 8);
+  } else {
+    // The text may end anywhere: the zero bytes after its end are no digits.
+    char bytes[8] = {};
+    for (std::size_t k = 0; from + k < text.size(); ++k) {
+      bytes[k] = text[from + k];
+    }
+    std::memcpy(&chunk, bytes, 8);
+  }
+  const std::uint64_t values = chunk ^ 0x3030303030303030U;  // a digit's value, in its byte
+  constexpr std::uint64_t kHigh = 0x8080808080808080U;
+  const std::uint64_t not_digits = (((values & ~kHigh) + 0x7676767676767676U) | values) & kHigh;
+  if (not_digits == 0) {
+    return {8, 0};
+  }
+  const int count = __builtin_ctzll(not_digits) / 8;
+  if (count == 0) {
+    return {0, 0};
+  }
+  // The digits moved to the end of eight, behind zeros, and combined in pairs, fours, eights.
+  std::uint64_t v = values << (8 * (8 - count));
+  v = v * 10 + (v >> 8);
+  v = (((v & 0x000000FF000000FFU) * (100 + (1000000ULL << 32))) +
+       (((v >> 16) & 0x000000FF000000FFU) * (1 + (10000ULL << 32)))) >>
+      32;
+  return {count, v};
+}
+
+constexpr std::uint64_t kIntegerPowersOfTen[8] = {1,     10,     100,     1000,
+                                                  10000, 100000, 1000000, 10000000};
+
 }  // namespace
 
 void ReadNumber(std::string_view text, double& value) {
@@ -84,12 +126,50 @@ void ReadNumber(std::string_view text, double& value) {
       v = static_cast<double>(10.0L * v + (digit - '0'));
     }
   };
-  for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) {
-    accumulate(text[i]);
+  // A coordinate has no more digits than stay below 2^53 (15 do): they are gathered without
+  // the checks of accumulate(), which longer numbers are read with again. Most have fewer than
+  // eight before the point and after it.
+  std::size_t end = i;
+  std::uint64_t gathered = 0;
+  int integer_digits = 0;
+  const LeadingDigits integer = FewerThanEightDigits(text, i);
+  const auto point_at = i + static_cast<std::size_t>(integer.count);
+  const bool fraction_follows = point_at < text.size() && text[point_at] == '.';
+  const LeadingDigits fraction = integer.count < 8 && fraction_follows
+                                     ? FewerThanEightDigits(text, point_at + 1)
+                                     : LeadingDigits{0, 0};
+  if (integer.count < 8 && fraction.count < 8) {
+    integer_digits = integer.count;
+    fraction_digits = fraction.count;
+    gathered = integer.value * kIntegerPowersOfTen[fraction.count] + fraction.value;
+    end = point_at + (fraction_follows ? 1 + static_cast<std::size_t>(fraction.count) : 0);
+  } else {
+    while (end < text.size() && IsDigit(text[end])) {
+      gathered = 10 * gathered + static_cast<std::uint64_t>(text[end++] - '0');
+    }
+    integer_digits = static_cast<int>(end - i);
+    if (end < text.size() && text[end] == '.') {
+      const std::size_t fraction_from = ++end;
+      while (end < text.size() && IsDigit(text[end])) {
+        gathered = 10 * gathered + static_cast<std::uint64_t>(text[end++] - '0');
+      }
+      fraction_digits = static_cast<int>(end - fraction_from);
+    }
   }
-  if (i < text.size() && text[i] == '.') {
-    for (++i; i < text.size() && IsDigit(text[i]); ++i, ++digits, ++fraction_digits) {
+  constexpr int kMostGathered = 15;
+  if (integer_digits + fraction_digits <= kMostGathered) {
+    exact = gathered;
+    digits = integer_digits + fraction_digits;
+    i = end;
+  } else {
+    fraction_digits = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) {
       accumulate(text[i]);
+    }
+    if (i < text.size() && text[i] == '.') {
+      for (++i; i < text.size() && IsDigit(text[i]); ++i, ++digits, ++fraction_digits) {
+        accumulate(text[i]);
+      }
     }
   }
   if (digits == 0) {

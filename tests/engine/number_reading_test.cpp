@@ -30,29 +30,33 @@ TEST_P(ReadNumberTest, GivesValue) {
   EXPECT_EQ(std::signbit(value), std::signbit(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, ReadNumberTest,
-                         ::testing::Values(
-                             // Nothing or blanks only leave the value as it was.
-                             ReadingCase{"", kUntouched}, ReadingCase{" \t\v\f\r\n", kUntouched},
-                             // Numbers, with the text that normally follows them.
-                             ReadingCase{" 47.5\" maxlon=\"8\"/>", 47.5}, ReadingCase{"47.5", 47.5},
-                             ReadingCase{"-0.25\"", -0.25}, ReadingCase{"+3\"", 3.0},
-                             ReadingCase{".5\"", 0.5}, ReadingCase{"5.\"", 5.0},
-                             ReadingCase{"1e2\"", 100.0}, ReadingCase{"1E+2\"", 100.0},
-                             ReadingCase{"25e-1\"", 2.5}, ReadingCase{"-122.25\"", -122.25},
-                             ReadingCase{"46.123456789\"", 46.123456789},
-                             ReadingCase{"0007.125\"", 7.125}, ReadingCase{"-0\"", -0.0},
-                             // Digits past the exponent limit are read and change nothing.
-                             ReadingCase{"1e00000000000000002\"", 100.0},
-                             // Out of range: infinity above, zero below.
-                             ReadingCase{"1e400\"", kInf}, ReadingCase{"-2e308\"", -kInf},
-                             ReadingCase{"1e99999999999\"", kInf}, ReadingCase{"1e-400\"", 0.0},
-                             ReadingCase{"1.5e308\"", 1.5e308},
-                             // What cannot be read as a number gives 0.
-                             ReadingCase{"abc\"", 0.0}, ReadingCase{"\"", 0.0},
-                             ReadingCase{"-\"", 0.0}, ReadingCase{".\"", 0.0},
-                             ReadingCase{"+.e5\"", 0.0}, ReadingCase{"46.5e\"", 0.0},
-                             ReadingCase{"5e+\"", 0.0}, ReadingCase{"'47.5'", 0.0}));
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ReadNumberTest,
+    ::testing::Values(
+        // Nothing or blanks only leave the value as it was.
+        ReadingCase{"", kUntouched}, ReadingCase{" \t\v\f\r\n", kUntouched},
+        // Numbers, with the text that normally follows them.
+        ReadingCase{" 47.5\" maxlon=\"8\"/>", 47.5}, ReadingCase{"47.5", 47.5},
+        ReadingCase{"-0.25\"", -0.25}, ReadingCase{"+3\"", 3.0}, ReadingCase{".5\"", 0.5},
+        ReadingCase{"5.\"", 5.0}, ReadingCase{"1e2\"", 100.0}, ReadingCase{"1E+2\"", 100.0},
+        ReadingCase{"25e-1\"", 2.5}, ReadingCase{"-122.25\"", -122.25},
+        ReadingCase{"46.123456789\"", 46.123456789}, ReadingCase{"0007.125\"", 7.125},
+        ReadingCase{"-0\"", -0.0},
+        // Seven digits and eight, on either side of the point, and at the
+        // text's end.
+        ReadingCase{"1234567.7654321\"", 1234567.7654321}, ReadingCase{"12345678.5\"", 12345678.5},
+        ReadingCase{"0.12345678\"", 0.12345678}, ReadingCase{"9999999", 9999999.0},
+        ReadingCase{"3.1415926", 3.1415926},
+        // Digits past the exponent limit are read and change nothing.
+        ReadingCase{"1e00000000000000002\"", 100.0},
+        // Out of range: infinity above, zero below.
+        ReadingCase{"1e400\"", kInf}, ReadingCase{"-2e308\"", -kInf},
+        ReadingCase{"1e99999999999\"", kInf}, ReadingCase{"1e-400\"", 0.0},
+        ReadingCase{"1.5e308\"", 1.5e308},
+        // What cannot be read as a number gives 0.
+        ReadingCase{"abc\"", 0.0}, ReadingCase{"\"", 0.0}, ReadingCase{"-\"", 0.0},
+        ReadingCase{".\"", 0.0}, ReadingCase{"+.e5\"", 0.0}, ReadingCase{"46.5e\"", 0.0},
+        ReadingCase{"5e+\"", 0.0}, ReadingCase{"'47.5'", 0.0}));
 
 TEST(ReadNumber, ManyDigitsAccumulateAsDoubles) {
   // Each step of the accumulation is rounded to a double, so digits past the 17th stop
