@@ -133,7 +133,11 @@ bool MergeEngine::ScanPointBounds(LineSource& input, double& maxlat, double& max
   for (;;) {
     const std::string_view line = input.Line();
     if (IsPointLine(line, options_.relayout)) {
-      if (!ReadAttributeValue(lat, line, "lat=\"") || !ReadAttributeValue(lon, line, "lon=\"")) {
+      std::size_t lat_at = 0;
+      std::size_t lon_at = 0;
+      FindLatLon(line, lat_at, lon_at);
+      if (!ReadAttributeValueAt(lat, line, lat_at, "lat=\"") ||
+          !ReadAttributeValueAt(lon, line, lon_at, "lon=\"")) {
         return false;
       }
       if (first_point) {
@@ -157,7 +161,11 @@ bool MergeEngine::ScanPointBounds(LineSource& input, double& maxlat, double& max
 }
 
 bool MergeEngine::ReadAttributeValue(double& value, std::string_view line, std::string_view key) {
-  const std::size_t at = FindText(line, key);
+  return ReadAttributeValueAt(value, line, FindText(line, key), key);
+}
+
+bool MergeEngine::ReadAttributeValueAt(double& value, std::string_view line, std::size_t at,
+                                       std::string_view key) {
   if (at == std::string_view::npos) {
     std::string message = CurrentInputName();
     message += ":\nA line in this file is missing the ";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "byte_search.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -164,6 +166,13 @@ template <std::size_t N>
                                                 const std::string_view (&names)[N]) {
   const char* const s = line.data();
   const std::size_t size = line.size();
+  // Most lines begin with a tag after an indentation of fewer than 16 blanks.
+  if (size >= 16) {
+    if (const auto blanks = static_cast<std::size_t>(LeadingBlanks16(s));
+        blanks < 16 && s[blanks] == '<') {
+      return TagAtIsOf(line, blanks, names);
+    }
+  }
   std::size_t at = 0;
 #if defined(__SSE2__)
   const __m128i lt = _mm_set1_epi8('<');
@@ -179,6 +188,34 @@ template <std::size_t N>
     ++at;
   }
   return TagAtIsOf(line, at, names);
+}
+
+// Where "lat=\"" and "lon=\"" first stand in line, npos where one does not: what FindText()
+// tells of each, in one look at the line. Both begin with an 'l', which a point's line holds
+// few of.
+inline void FindLatLon(std::string_view line, std::size_t& lat, std::size_t& lon) {
+  lat = lon = std::string_view::npos;
+  constexpr std::size_t kKeyLength = 5;
+  const char* const s = line.data();
+  const std::size_t size = line.size();
+  for (std::size_t at = 0; at + kKeyLength <= size; ++at) {
+    const void* l = std::memchr(s + at, 'l', size - kKeyLength + 1 - at);
+    if (l == nullptr) {
+      return;
+    }
+    at = static_cast<std::size_t>(static_cast<const char*>(l) - s);
+    if (s[at + 3] != '=' || s[at + 4] != '"') {
+      continue;
+    }
+    if (s[at + 1] == 'a' && s[at + 2] == 't') {
+      lat = std::min(lat, at);
+    } else if (s[at + 1] == 'o' && s[at + 2] == 'n') {
+      lon = std::min(lon, at);
+    }
+    if (lat != std::string_view::npos && lon != std::string_view::npos) {
+      return;
+    }
+  }
 }
 
 // The closing tag ends a section only as a line of its own, with nothing else on it.

@@ -95,6 +95,9 @@ class MergeEngine {
   // Reads the number after key in line into value. False, after the missing-field message,
   // when the line does not hold the key.
   bool ReadAttributeValue(double& value, std::string_view line, std::string_view key);
+  // The same with the key found already at at, or npos.
+  bool ReadAttributeValueAt(double& value, std::string_view line, std::size_t at,
+                            std::string_view key);
 
   // Pass 2: the first input's two header lines, the metadata block when maxlat is not above
   // 90, and the waypoint section of every input.

@@ -84,8 +84,36 @@ TEST(FirstTagIsOf, LooksAtTheFirstTagOfTheLineOnly) {
     EXPECT_FALSE(FirstTagIsOf(blanks + "<wptx a=\"1\">", kNames));
     EXPECT_FALSE(FirstTagIsOf(blanks + "<time>1</time>", kNames));
     EXPECT_FALSE(FirstTagIsOf(blanks + "text", kNames));
+    EXPECT_TRUE(FirstTagIsOf(blanks + "text <trkpt lat=\"1\" lon=\"2\">", kNames));
+    EXPECT_FALSE(FirstTagIsOf(blanks + "text </a><trkpt lat=\"1\" lon=\"2\">", kNames));
     EXPECT_FALSE(FirstTagIsOf(blanks + "<", kNames));
     EXPECT_FALSE(FirstTagIsOf(blanks, kNames));
+  }
+}
+
+// Lines put together from pieces that hold the keys, parts of them and near misses, cut at
+// every length: FindLatLon() finds each key where FindText() finds it.
+TEST(FindLatLon, FindsEachKeyWhereASearchForItFindsIt) {
+  const std::vector<std::string> pieces = {"lat=\"", "lon=\"", "la",   "lo",    "l",
+                                           "x=\"",   " ",      "lat=", "lon\"", "llat=\""};
+  std::vector<std::string> lines = {""};
+  for (int round = 0; round < 4; ++round) {
+    const std::vector<std::string> shorter = lines;
+    for (const std::string& line : shorter) {
+      for (const std::string& piece : pieces) {
+        lines.push_back(line + piece);
+      }
+    }
+  }
+  for (const std::string& whole : lines) {
+    for (std::size_t end = 0; end <= whole.size(); ++end) {
+      const std::string_view line(whole.data(), end);
+      std::size_t lat = 0;
+      std::size_t lon = 0;
+      FindLatLon(line, lat, lon);
+      ASSERT_EQ(lat, FindText(line, "lat=\"")) << "\"" << line << "\"";
+      ASSERT_EQ(lon, FindText(line, "lon=\"")) << "\"" << line << "\"";
+    }
   }
 }
 
