@@ -43,8 +43,9 @@ std::optional<InputIdentity> IdentityOf(int fd) {
   if (fstat(fd, &info) != 0) {
     return std::nullopt;
   }
-  return InputIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec,
-                       info.st_mtim.tv_nsec};
+  return InputIdentity{info.st_dev,         info.st_ino,          info.st_size,
+                       info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_ctim.tv_sec,
+                       info.st_ctim.tv_nsec};
 }
 
 }  // namespace geoplait

@@ -10,14 +10,17 @@
 
 namespace geoplait {
 
-// What an opened input is: the file, and its size and modification time at the open. Every pass
-// reads each input anew, and an input that is another by then would mix two files into one merge.
+// What an opened input is: the file, and its size, modification time and status change time at
+// the open. Every pass reads each input anew, and an input that is another by then would mix two
+// files into one merge. A modification time can be set back; the status change time cannot.
 struct InputIdentity {
   dev_t device = 0;
   ino_t inode = 0;
   off_t size = 0;
   std::int64_t modified_seconds = 0;
   std::int64_t modified_nanoseconds = 0;
+  std::int64_t changed_seconds = 0;
+  std::int64_t changed_nanoseconds = 0;
 
   bool operator==(const InputIdentity&) const = default;
 };

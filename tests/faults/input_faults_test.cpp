@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -325,6 +326,21 @@ void Touch(const std::string& path) {
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
+// Other bytes written over the input's own, its modification time then set back: the status
+// change time tells, once the clock has moved on from the input's creation.
+void RewriteKeepingTheTime(const std::string& path) {
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  const struct timespec pause = {0, 20 * 1000 * 1000};
+  nanosleep(&pause, nullptr);
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, "X", 1, before.st_size - 3), 1);
+  close(fd);
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
 void Append(const std::string& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   ASSERT_GE(fd, 0);
@@ -412,6 +428,15 @@ INSTANTIATE_TEST_SUITE_P(
                          5,
                          {"first-2", "second-2"},
                          {"<trk>"}},
+        ChangedInputCase{"RewrittenWithItsTimeSetBackBeforeTheTrackPass",
+                         true,
+                         {{5, RewriteKeepingTheTime}},
+                         {},
+                         0,
+                         false,
+                         5,
+                         {"first-2", "second-2"},
+                         {"<trk>"}},
         ChangedInputCase{"TouchedBeforeTheHeaderIsCopied",
                          true,
                          {{3, Touch}},
@@ -480,6 +505,7 @@ TEST(InputIdentity, AnyDifferenceIsAChange) {
       {"size", InputIdentity{7, 1234, 988, 1700000000, 500}, true},
       {"seconds", InputIdentity{7, 1234, 987, 1700000001, 500}, true},
       {"nanoseconds", InputIdentity{7, 1234, 987, 1700000000, 501}, true},
+      {"status change", InputIdentity{7, 1234, 987, 1700000000, 500, 1, 0}, true},
       {"untold", std::nullopt, false},
   };
   TempDir dir;
