@@ -166,9 +166,12 @@ Built Build(const Layout& l) {
 
 // ---- StandingSpanFinder --------------------------------------------------------------------
 
-StandingSpans FindSpans(const std::string& bytes, std::size_t block) {
-  RelaidLineSource input(
-      std::make_unique<InputDecoder>(std::make_unique<StringByteSource>(bytes, block), ""), {});
+// The spans of an input read for a merged file in merged_encoding (empty: its own).
+StandingSpans FindSpans(const std::string& bytes, std::size_t block,
+                        const std::string& merged_encoding = "") {
+  RelaidLineSource input(std::make_unique<InputDecoder>(
+                             std::make_unique<StringByteSource>(bytes, block), merged_encoding),
+                         {});
   KnownSections known;
   StandingSpans spans;
   StandingSpanFinder finder(known, spans, 0);
@@ -216,15 +219,7 @@ TEST(StandingSpanFinder, KeepsNoSectionOfAnInputThatIsConverted) {
   Layout layout;
   layout.encoding = "ISO-8859-1";
   layout.name = "\xE9";
-  const std::string bytes = Build(layout).bytes;
-  RelaidLineSource input(
-      std::make_unique<InputDecoder>(std::make_unique<StringByteSource>(bytes), "UTF-8"), {});
-  KnownSections known;
-  StandingSpans spans;
-  StandingSpanFinder finder(known, spans, 0);
-  while (input.ReadLine()) {
-    finder.Take(input);
-  }
+  const StandingSpans spans = FindSpans(Build(layout).bytes, kBlock, "UTF-8");
   EXPECT_EQ(spans.Of(0, Section::kTracks), nullptr);
 }
 
