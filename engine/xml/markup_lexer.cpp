@@ -42,9 +42,8 @@ void MarkupLexer::FailLongInstructionName() {
 }
 
 bool MarkupLexer::IsInstructionName(std::string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return IsQuickNameByte(c);
-  });
+  return !name.empty() &&
+         std::all_of(name.begin(), name.end(), [](char c) { return IsQuickNameByte(c); });
 }
 
 void MarkupLexer::FailInstructionName() {
