@@ -21,7 +21,7 @@ namespace geoplait {
 // bounds scan counted there.
 struct StandingSpan {
   std::uint64_t begin = 0;
-  std::uint64_t end = 0;  // 0: none
+  std::uint64_t end = 0;
   MergeCounts counts;
 };
 
