@@ -151,9 +151,12 @@ MarkupLexer::Result MarkupLexer::Text(std::string_view& input, MarkupToken& toke
     held_.clear();
     text = joined_text_;
   }
-  std::size_t handed = CheckTextReferences(text, cut);
-  // A text may not hold the end of a CDATA section, however the inputs cut it.
-  if (const std::size_t closer = text.substr(0, handed).find("]]>"); closer != npos) {
+  // A text may not hold the end of a CDATA section, however the inputs cut it. Of that and a
+  // reference that cannot be used, the first is told: the references after it are not looked at.
+  const std::size_t closer = text.find("]]>");
+  std::size_t handed = closer == npos ? CheckTextReferences(text, cut)
+                                      : CheckTextReferences(text.substr(0, closer), false);
+  if (closer != npos && problem_.empty()) {
     return Fail("a text holds \"]]>\", which ends no CDATA section");
   }
   if (problem_.empty() && cut && handed == text.size()) {

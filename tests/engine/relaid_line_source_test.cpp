@@ -604,6 +604,17 @@ TEST(Relayout, TheFirstProblemIsToldAlikeWhereverABlockEnds) {
            "<name>a ] ]]]> b</name>\n</wpt>\n</gpx>\n",
        "Line 4 of this file is not well-formed XML: a text holds \"]]>\", which ends no CDATA "
        "section."},
+      // Of a "]]>" and a bad "&" in one text, the first.
+      {std::string(kDeclaration) + "\n<gpx>" + kPastTheHead +
+           "\n<wpt lat=\"1\" lon=\"2\">\n"
+           "<name>a ]]> b & c</name>\n</wpt>\n</gpx>\n",
+       "Line 4 of this file is not well-formed XML: a text holds \"]]>\", which ends no CDATA "
+       "section."},
+      {std::string(kDeclaration) + "\n<gpx>" + kPastTheHead +
+           "\n<wpt lat=\"1\" lon=\"2\">\n"
+           "<name>a & b ]]> c</name>\n</wpt>\n</gpx>\n",
+       "Line 4 of this file is not well-formed XML: a \"&\" does not begin a reference that XML "
+       "knows, such as \"&amp;\"."},
       // A comment is checked in pieces: the part held is checked before what follows it.
       {std::string(kDeclaration) + "\n<gpx>" + kPastTheHead +
            "\n<wpt lat=\"1\" lon=\"2\">\n<!-- a -- b\n\x01 -->\n</wpt>\n</gpx>\n",
