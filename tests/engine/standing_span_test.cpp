@@ -68,6 +68,8 @@ TEST_P(SpanLines, ReadsTheSpansLinesInBlocksOfAnySize) {
 }
 
 const std::string kTooLong = "<a>" + std::string(kMaxPieceLength, 'x') + "</a>";
+// The longest line that a quick check hands out as it stands.
+const std::string kLongest = "<a>" + std::string(kMaxPieceLength - 8, 'x') + "</a>";
 
 INSTANTIATE_TEST_SUITE_P(
     Spans, SpanLines,
@@ -79,6 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"<a>", "", "  <b/>", "<c>"},
                  0},
         SpanCase{"Empty", "head\n", 5, 5, {}, 0},
+        SpanCase{"LongestLine",
+                 "<a>\r\n" + kLongest + "\r\n<b>\r\n",
+                 0,
+                 kLongest.size() + 12,
+                 {"<a>", kLongest, "<b>"},
+                 0},
         // What the scan found no longer stands there: the input changed.
         SpanCase{"InputEndsBeforeTheSpan", "head\n<a>\n", 5, 20, {"<a>"}, kInputChanged},
         SpanCase{"SpanEndsInsideALine", "<a>\n<b>\n", 0, 6, {"<a>"}, kInputChanged},
