@@ -20,6 +20,7 @@
 
 namespace geoplait {
 
+class SpanLineSource;
 class TrackJoiner;
 
 // The path of the input that a pass opened last, as messages show it (ShownName()), for the
@@ -134,7 +135,7 @@ class MergeEngine {
                                         bool mark_segment_children = false);
   // Opens the span of an input that a pass copies as it stands; null after the message when
   // it cannot be.
-  std::unique_ptr<LineSource> OpenInputSpan(const std::string& path, const StandingSpan& span);
+  std::unique_ptr<SpanLineSource> OpenInputSpan(const std::string& path, const StandingSpan& span);
   // Opens an input for a pass as reading says; no lines after the message when it cannot be.
   OpenedInput OpenInputAs(const std::string& path, const ReadingOptions& reading);
   // Puts the inputs in the order of their times (options_.order); false, after the messages,
@@ -160,6 +161,9 @@ class MergeEngine {
   bool CopyWaypointLines(LineSource& input, OutputSink& out);
   // The span of the section of input index that the pass may copy as it stands, or null.
   const StandingSpan* StandingSpanOf(std::size_t index, Section section) const;
+  // Writes whole lines of a standing span, with their line ends, as lines of the merged file,
+  // renaming active logs in a track section.
+  bool EmitStandingLines(OutputSink& out, std::string_view lines, bool tracks);
   // Copies a section of an input from its span; false after the message when it fails.
   bool CopyStandingSpan(const std::string& path, const StandingSpan& span, Section section,
                         OutputSink& out);

@@ -243,8 +243,8 @@ OpenedInput MergeEngine::OpenInputAs(const std::string& path, const ReadingOptio
   return opened;
 }
 
-std::unique_ptr<LineSource> MergeEngine::OpenInputSpan(const std::string& path,
-                                                       const StandingSpan& span) {
+std::unique_ptr<SpanLineSource> MergeEngine::OpenInputSpan(const std::string& path,
+                                                           const StandingSpan& span) {
   int error = 0;
   file_in_hand_ = path;
   std::unique_ptr<ByteSource> bytes = inputs_.Open(path, error);

@@ -1,5 +1,8 @@
+#include "byte_search.h"
 #include "element_counter.h"
+#include "line_tests.h"
 #include "merge_engine.h"
+#include "span_line_source.h"
 #include "track_names.h"
 
 #include <algorithm>
@@ -59,13 +62,23 @@ const StandingSpan* MergeEngine::StandingSpanOf(std::size_t index, Section secti
 
 bool MergeEngine::CopyStandingSpan(const std::string& path, const StandingSpan& span,
                                    Section section, OutputSink& out) {
-  std::unique_ptr<LineSource> input = OpenInputSpan(path, span);
+  std::unique_ptr<SpanLineSource> input = OpenInputSpan(path, span);
   if (!input) {
     return false;
   }
   const bool tracks = section == Section::kTracks;
   std::string renamed;
-  while (input->ReadLine()) {
+  for (;;) {
+    // Most lines are taken a block at a time; a line that goes on in the next block alone.
+    if (const std::string_view lines = input->TakeWholeLines(); !lines.empty()) {
+      if (!EmitStandingLines(out, lines, tracks)) {
+        return false;
+      }
+      continue;
+    }
+    if (!input->ReadLine()) {
+      break;
+    }
     std::string_view line = input->Line();
     if (tracks) {
       line = WithUnnamedTrackNameLaidOut(line, track_counter_, renamed);
@@ -79,6 +92,52 @@ bool MergeEngine::CopyStandingSpan(const std::string& path, const StandingSpan& 
     return false;
   }
   counts_ += span.counts;
+  return true;
+}
+
+bool MergeEngine::EmitStandingLines(OutputSink& out, std::string_view lines, bool tracks) {
+  std::string renamed;
+  while (!lines.empty()) {
+    // Up to the line that may name an active log, which is renamed where it does.
+    std::size_t plain = lines.size();
+    if (const std::size_t name = tracks ? FindText(lines, kActiveLogName) : std::string_view::npos;
+        name != std::string_view::npos) {
+      plain = lines.substr(0, name).rfind('\n') + 1;  // npos + 1: the first line
+    }
+    const std::string_view run = lines.substr(0, plain);
+    if (EveryLineFeedFollowsACarriageReturn(run)) {
+      // The merged file's line ends already.
+      if (!run.empty() && !Emit(out, run, false)) {
+        return false;
+      }
+    } else {
+      for (std::string_view rest = run; !rest.empty();) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        if (!line.empty() && line.back() == '\r') {
+          line.remove_suffix(1);
+        }
+        if (!Emit(out, line)) {
+          return false;
+        }
+        rest.remove_prefix(end + 1);
+      }
+    }
+    lines.remove_prefix(plain);
+    if (lines.empty()) {
+      break;
+    }
+    const std::size_t end = lines.find('\n');
+    std::string_view line = lines.substr(0, end);
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    if (!Emit(out, WithUnnamedTrackNameLaidOut(line, track_counter_, renamed))) {
+      return false;
+    }
+    lines.remove_prefix(end + 1);
+  }
+  at_line_start_ = true;
   return true;
 }
 

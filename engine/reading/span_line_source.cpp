@@ -12,6 +12,20 @@ SpanLineSource::SpanLineSource(std::unique_ptr<ByteSource> bytes, std::uint64_t 
       end_(end),
       carry_(std::make_unique_for_overwrite<char[]>(kMaxPieceLength + 1)) {}
 
+std::string_view SpanLineSource::TakeWholeLines() {
+  if (error_ != 0 || (pos_ == len_ && !NextBlock())) {
+    return {};
+  }
+  const char* const from = block_ + pos_;
+  const void* const last_line_feed = memrchr(from, '\n', len_ - pos_);
+  if (last_line_feed == nullptr) {
+    return {};
+  }
+  const auto size = static_cast<std::size_t>(static_cast<const char*>(last_line_feed) - from) + 1;
+  pos_ += size;
+  return {from, size};
+}
+
 bool SpanLineSource::ReadPiece() {
   if (error_ != 0) {
     return false;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace geoplait {
 
@@ -17,6 +18,11 @@ class SpanLineSource final : public LineSource {
   SpanLineSource(std::unique_ptr<ByteSource> bytes, std::uint64_t begin, std::uint64_t end);
 
   int Error() const override { return error_; }
+
+  // The lines from the next on to the last that ends in the block in hand, line ends and all,
+  // taken at once; empty where the next line goes on in the next block, which ReadLine() takes,
+  // or at the span's end. What they hold is not looked at: the reading that found the span did.
+  std::string_view TakeWholeLines();
 
  private:
   bool ReadPiece() override;

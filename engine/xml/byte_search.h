@@ -29,6 +29,36 @@ namespace geoplait {
 #endif
 }
 
+// Whether every line feed in text follows a carriage return, text[0] having none before it.
+[[gnu::always_inline]] inline bool EveryLineFeedFollowsACarriageReturn(std::string_view text) {
+  const char* const s = text.data();
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  bool after_cr = false;
+#if defined(__SSE2__)
+  unsigned carry = 0;  // bit 0: the byte before the window is a CR
+  for (; i + 16 <= size; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const auto lf =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n'))));
+    const auto cr =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\r'))));
+    if ((lf & ~((cr << 1) | carry)) != 0) {
+      return false;
+    }
+    carry = cr >> 15;
+  }
+  after_cr = carry != 0;
+#endif
+  for (; i < size; ++i) {
+    if (s[i] == '\n' && !after_cr) {
+      return false;
+    }
+    after_cr = s[i] == '\r';
+  }
+  return true;
+}
+
 // Whether a byte ends what the quick check of laid-out lines takes as it stands: a control
 // character other than a tab, a line's end among them, a '&', which the re-layout checks
 // begins a reference, or a ']', which it checks ends no "]]>" in a text.

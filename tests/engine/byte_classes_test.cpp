@@ -64,5 +64,34 @@ TEST(ByteSearch, LeadingBlanks16CountsTheIndentationOfSixteenBytes) {
   }
 }
 
+// Every text of up to 40 bytes of CRs, LFs and others in a few patterns, at every offset of a
+// vector window: the answer of a plain look at each LF.
+TEST(ByteSearch, EveryLineFeedFollowsACarriageReturnAtEveryPlace) {
+  const std::string patterns[] = {"a\r\n", "\r\n", "a\n", "\n", "\r", "a", "\r\r\n"};
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (const std::string& first : patterns) {
+      for (const std::string& second : patterns) {
+        for (std::size_t cut = 0; cut <= length; ++cut) {
+          std::string text;
+          while (text.size() < cut) {
+            text += first;
+          }
+          text.resize(cut);
+          while (text.size() < length) {
+            text += second;
+          }
+          text.resize(length);
+          bool expected = true;
+          for (std::size_t i = 0; i < text.size(); ++i) {
+            expected = expected && (text[i] != '\n' || (i > 0 && text[i - 1] == '\r'));
+          }
+          ASSERT_EQ(EveryLineFeedFollowsACarriageReturn(text), expected)
+              << ::testing::PrintToString(text);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace geoplait
