@@ -162,8 +162,9 @@ class MergeEngine {
   // The span of the section of input index that the pass may copy as it stands, or null.
   const StandingSpan* StandingSpanOf(std::size_t index, Section section) const;
   // Writes whole lines of a standing span, with their line ends, as lines of the merged file,
-  // renaming active logs in a track section.
-  bool EmitStandingLines(OutputSink& out, std::string_view lines, bool tracks);
+  // renaming active logs in a track section (with renamed as scratch).
+  bool EmitStandingLines(OutputSink& out, std::string_view lines, bool tracks,
+                         std::string& renamed);
   // Copies a section of an input from its span; false after the message when it fails.
   bool CopyStandingSpan(const std::string& path, const StandingSpan& span, Section section,
                         OutputSink& out);

@@ -71,7 +71,7 @@ bool MergeEngine::CopyStandingSpan(const std::string& path, const StandingSpan& 
   for (;;) {
     // Most lines are taken a block at a time; a line that goes on in the next block alone.
     if (const std::string_view lines = input->TakeWholeLines(); !lines.empty()) {
-      if (!EmitStandingLines(out, lines, tracks)) {
+      if (!EmitStandingLines(out, lines, tracks, renamed)) {
         return false;
       }
       continue;
@@ -95,8 +95,18 @@ bool MergeEngine::CopyStandingSpan(const std::string& path, const StandingSpan& 
   return true;
 }
 
-bool MergeEngine::EmitStandingLines(OutputSink& out, std::string_view lines, bool tracks) {
-  std::string renamed;
+bool MergeEngine::EmitStandingLines(OutputSink& out, std::string_view lines, bool tracks,
+                                    std::string& renamed) {
+  // The first of lines, without its line end, taken from them.
+  const auto take_line = [&lines] {
+    const std::size_t end = lines.find('\n');
+    std::string_view line = lines.substr(0, end);
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    lines.remove_prefix(end + 1);
+    return line;
+  };
   while (!lines.empty()) {
     // Up to the line that may name an active log, which is renamed where it does.
     std::size_t plain = lines.size();
@@ -110,32 +120,19 @@ bool MergeEngine::EmitStandingLines(OutputSink& out, std::string_view lines, boo
       if (!run.empty() && !Emit(out, run, false)) {
         return false;
       }
+      lines.remove_prefix(plain);
     } else {
-      for (std::string_view rest = run; !rest.empty();) {
-        const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        if (!line.empty() && line.back() == '\r') {
-          line.remove_suffix(1);
-        }
-        if (!Emit(out, line)) {
+      const std::size_t after_run = lines.size() - plain;
+      while (lines.size() > after_run) {
+        if (!Emit(out, take_line())) {
           return false;
         }
-        rest.remove_prefix(end + 1);
       }
     }
-    lines.remove_prefix(plain);
-    if (lines.empty()) {
-      break;
-    }
-    const std::size_t end = lines.find('\n');
-    std::string_view line = lines.substr(0, end);
-    if (!line.empty() && line.back() == '\r') {
-      line.remove_suffix(1);
-    }
-    if (!Emit(out, WithUnnamedTrackNameLaidOut(line, track_counter_, renamed))) {
+    if (!lines.empty() &&
+        !Emit(out, WithUnnamedTrackNameLaidOut(take_line(), track_counter_, renamed))) {
       return false;
     }
-    lines.remove_prefix(end + 1);
   }
   at_line_start_ = true;
   return true;
